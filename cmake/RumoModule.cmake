@@ -1,0 +1,44 @@
+# Shared compile settings and the helpers that turn a folder into a library or a test suite.
+
+add_library(rumo_options INTERFACE)
+target_compile_options(rumo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+if(RUMO_WERROR)
+  target_compile_options(rumo_options INTERFACE -Werror)
+endif()
+if(RUMO_SANITIZE)
+  target_compile_options(rumo_options INTERFACE -fsanitize=address,undefined
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(rumo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# rumo_module(NAME [DEPS libs...]): a static library of every source under Sources/NAME.
+function(rumo_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    return() # a module with nothing in it yet
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Sources)
+  target_link_libraries(${name} PUBLIC rumo_options ${ARG_DEPS})
+endfunction()
+
+# rumo_tests(DIR LIBS...): one test executable per *Tests.cpp under Tests/DIR.
+function(rumo_tests dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*Tests.cpp)
+  foreach(file ${files})
+    get_filename_component(stem ${file} NAME_WE)
+    set(target test_${dir}_${stem})
+    string(REPLACE "-" "_" target ${target})
+    add_executable(${target} ${file})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main rumo_options)
+    target_compile_definitions(${target} PRIVATE
+      RUMO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+      RUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()
