@@ -4,7 +4,9 @@
 
 namespace rumo::sys {
 
-int Clock::addObserver(std::function<void()>) { return -1; }
+int Clock::addObserver(std::function<void()>) {
+    return -1;
+}
 void Clock::removeObserver(int) {}
 
 std::uint64_t MonotonicClock::now() const {

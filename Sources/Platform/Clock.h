@@ -29,7 +29,8 @@ public:
 
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(std::uint64_t start = 0) : now_(start) {}
+    explicit ManualClock(std::uint64_t start = 0)
+        : now_(start) {}
     std::uint64_t now() const override;
     void advance(std::uint64_t nanoseconds);
     void set(std::uint64_t nanoseconds);

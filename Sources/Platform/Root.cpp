@@ -46,11 +46,17 @@ std::optional<std::string> relative(std::string_view path) {
 
 } // namespace
 
-Root Root::system() { return Root("/"); }
+Root Root::system() {
+    return Root("/");
+}
 
-Root::Root(std::string directory) : directory_(std::move(directory)), fd_(openDirectory(directory_)) {}
+Root::Root(std::string directory)
+    : directory_(std::move(directory))
+    , fd_(openDirectory(directory_)) {}
 
-bool Root::valid() const { return *fd_ >= 0; }
+bool Root::valid() const {
+    return *fd_ >= 0;
+}
 
 int Root::open(std::string_view path, int flags) const {
     auto rel = relative(path);
