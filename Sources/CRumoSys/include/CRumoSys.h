@@ -1,0 +1,19 @@
+#ifndef CRUMOSYS_H
+#define CRUMOSYS_H
+/* The low-level reading layer: plain C functions named rumo_*, fixed-size records, a negative number or a
+ * null handle on failure. Every call after creation runs on the sampler queue. */
+
+#include "rumo_sys.h"
+#include "rumo_cpu.h"
+
+#if __has_include("rumo_gpu.h")
+#include "rumo_gpu.h"
+#endif
+#if __has_include("rumo_smc.h")
+#include "rumo_smc.h"
+#endif
+#if __has_include("rumo_hid.h")
+#include "rumo_hid.h"
+#endif
+
+#endif
