@@ -1,0 +1,42 @@
+#pragma once
+// A timer whose handler runs on a SerialQueue: first at `start`, then at start + k * interval. Deadlines
+// never drift with late handlers; periods missed while the queue was busy or the clock jumped fire once.
+// Like its queue's blocks, invocations never overlap.
+
+#include "Platform/Dispatch/SerialQueue.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace rumo::sys {
+
+namespace dispatch {
+struct TimerState;
+}
+
+class RepeatingTimer {
+public:
+    // Bound to `queue`, which must outlive it. Starts suspended and unscheduled.
+    explicit RepeatingTimer(SerialQueue& queue);
+    // Cancels.
+    ~RepeatingTimer();
+    RepeatingTimer(const RepeatingTimer&) = delete;
+    RepeatingTimer& operator=(const RepeatingTimer&) = delete;
+
+    // `start` is on the queue's clock (nanoseconds); an interval of 0 fires once. The leeway becomes the
+    // worker's timer slack, letting the kernel coalesce wake-ups.
+    void schedule(std::uint64_t start, std::chrono::nanoseconds interval, std::chrono::nanoseconds leeway);
+    void setHandler(std::function<void()> handler);
+    void resume();
+    // Final: an invocation already queued finds the flag and skips the handler.
+    void cancel();
+    bool isCancelled() const;
+
+private:
+    std::shared_ptr<dispatch::QueueCore> core_;
+    std::shared_ptr<dispatch::TimerState> state_;
+};
+
+} // namespace rumo::sys

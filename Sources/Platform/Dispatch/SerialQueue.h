@@ -1,0 +1,66 @@
+#pragma once
+// A serial work queue: one worker thread runs submitted blocks one at a time, in submission order, and
+// fires the RepeatingTimers bound to it. Time comes from a Clock, so tests drive timers by hand.
+
+#include "Platform/Clock.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace rumo::sys {
+
+namespace dispatch {
+struct QueueCore;
+}
+
+class SerialQueue {
+public:
+    enum class Priority {
+        inherit, // the creating thread's
+        utility, // long-running background work the user does not wait on: nice 5
+    };
+
+    SerialQueue(std::string label, Priority priority, Clock& clock);
+    // Runs every block already queued (timers fire no more), then joins the worker.
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const std::string& label() const;
+    Clock& clock() const;
+
+    void async(std::function<void()> block);
+
+    // Runs `block` on the queue and waits for its result; an exception it throws is rethrown here.
+    // Called from the queue itself it would wait forever, so it aborts the program instead.
+    template <class F> auto sync(F&& block) -> std::invoke_result_t<F&> {
+        using Result = std::invoke_result_t<F&>;
+        if constexpr (std::is_void_v<Result>) {
+            runSync([&block] { block(); });
+        } else {
+            std::optional<Result> result;
+            runSync([&block, &result] { result.emplace(block()); });
+            return std::move(*result);
+        }
+    }
+
+    // True on the queue's worker thread.
+    bool isCurrent() const;
+
+private:
+    friend class RepeatingTimer;
+    void runSync(const std::function<void()>& block);
+    void run(Priority priority);
+
+    std::shared_ptr<dispatch::QueueCore> core_;
+    int clockObserver_ = -1;
+    std::thread worker_;
+};
+
+} // namespace rumo::sys
