@@ -1,5 +1,8 @@
 #include "Platform/SysContext.h"
 
+#include "Platform/IOReport/LinuxIOReport.h"
+#include "Platform/Registry/LinuxRegistry.h"
+
 #include <utility>
 
 namespace rumo::sys {
@@ -16,6 +19,20 @@ SysContext::SysContext(Root root, const Clock& clock)
     , clock_(clock) {}
 
 SysContext::~SysContext() = default;
+
+std::shared_ptr<const Registry> SysContext::registry() {
+    if (!registry_) {
+        registry_ = makeRegistry(root_);
+    }
+    return registry_;
+}
+
+std::shared_ptr<IOReport> SysContext::ioreport() {
+    if (!ioreport_) {
+        ioreport_ = makeIOReport(root_, clock_);
+    }
+    return ioreport_;
+}
 
 SysContext& SysContext::current() {
     auto& context = installed();

@@ -4,6 +4,7 @@
 // a fresh context over a fixture tree (or call rumo_sys_reset) so that no cache survives between cases.
 
 #include "Platform/Clock.h"
+#include "Platform/Host/ProcessorTicks.h"
 #include "Platform/Root.h"
 
 #include <map>
@@ -11,6 +12,9 @@
 #include <typeindex>
 
 namespace rumo::sys {
+
+class IOReport;
+class Registry;
 
 class SysContext {
 public:
@@ -22,6 +26,13 @@ public:
 
     const Root& root() const { return root_; }
     const Clock& clock() const { return clock_; }
+
+    // Built on first use from the root (see LinuxRegistry.h, LinuxIOReport.h) and kept for the context's
+    // life. Holders of the shared pointers keep using what they were given after a reset.
+    std::shared_ptr<const Registry> registry();
+    std::shared_ptr<IOReport> ioreport();
+    // The host's tick counters; their never-go-back baseline lives here.
+    ProcessorTicks& ticks() { return ticks_; }
 
     // A cache of type T owned by this context, default-constructed on first use and freed with the context.
     // Each area keeps its static state in a struct of its own here.
@@ -41,6 +52,9 @@ public:
 private:
     Root root_;
     const Clock& clock_;
+    std::shared_ptr<const Registry> registry_;
+    std::shared_ptr<IOReport> ioreport_;
+    ProcessorTicks ticks_;
     std::map<std::type_index, std::shared_ptr<void>> caches_;
 };
 
