@@ -3,10 +3,31 @@
 #include "RumoCore/Model/Coding.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 namespace rumo {
 
 namespace {
+
+// Whole and fractional seconds apart: a double count of nanoseconds since 1970 would lose the fraction.
+double secondsSince1970(std::chrono::system_clock::time_point time) {
+    auto whole = std::chrono::floor<std::chrono::seconds>(time.time_since_epoch());
+    std::chrono::duration<double> fraction = time.time_since_epoch() - whole;
+    return static_cast<double>(whole.count()) + fraction.count();
+}
+
+std::chrono::system_clock::time_point timeFromSecondsSince1970(double seconds) {
+    using Clock = std::chrono::system_clock;
+    // The clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
+    if (!(std::fabs(seconds) < 9.2e9)) {
+        throw std::out_of_range("snapshot time out of range");
+    }
+    double whole = std::floor(seconds);
+    auto fraction = std::chrono::round<Clock::duration>(std::chrono::duration<double>(seconds - whole));
+    return Clock::time_point(std::chrono::seconds(static_cast<std::int64_t>(whole)) + fraction);
+}
 
 template <class T>
 void turnOffUnless(Reading<T>& reading, ModuleID module, const std::vector<ModuleID>& kept) {
@@ -37,7 +58,7 @@ std::optional<MachineKind> Snapshot::machineKind() const {
 using nlohmann::json;
 
 void nlohmann::adl_serializer<rumo::Snapshot>::to_json(json& j, const rumo::Snapshot& snapshot) {
-    j = {{"time", std::chrono::duration<double>(snapshot.time.time_since_epoch()).count()},
+    j = {{"time", rumo::secondsSince1970(snapshot.time)},
          {"cpu", snapshot.cpu},
          {"memory", snapshot.memory},
          {"network", snapshot.network},
@@ -49,9 +70,7 @@ void nlohmann::adl_serializer<rumo::Snapshot>::to_json(json& j, const rumo::Snap
 
 rumo::Snapshot nlohmann::adl_serializer<rumo::Snapshot>::from_json(const json& j) {
     using namespace rumo::coding;
-    using Clock = std::chrono::system_clock;
-    auto seconds = std::chrono::duration<double>(get<double>(j, "time"));
-    return {Clock::time_point(std::chrono::round<Clock::duration>(seconds)),
+    return {rumo::timeFromSecondsSince1970(get<double>(j, "time")),
             get<rumo::Reading<rumo::CPUSample>>(j, "cpu"),
             get<rumo::Reading<rumo::MemorySample>>(j, "memory"),
             get<rumo::Reading<rumo::NetworkSample>>(j, "network"),
