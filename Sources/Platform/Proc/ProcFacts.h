@@ -1,0 +1,52 @@
+#pragma once
+// What /proc says about one process right now (start time, owner, executable), and signals that reach
+// only the instance that was checked: the pid is pinned with a pidfd before its start time is confirmed.
+
+#include "Platform/Root.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rumo::sys {
+
+// The "Uid:" line's first two ids.
+struct ProcOwner {
+    std::uint32_t real = 0;
+    std::uint32_t effective = 0;
+
+    bool operator==(const ProcOwner&) const = default;
+};
+
+enum class SignalOutcome {
+    sent,
+    gone,         // no such process
+    replaced,     // the pid now names a process with another start time: nothing was sent
+    notPermitted, // the kernel refused (another user's process)
+    failed,
+};
+
+// Start time in nanoseconds since boot from a stat line (field 22, parsed after the last ')', since the
+// name may hold ") "). Nothing when the line does not parse.
+std::optional<std::uint64_t> startTimeFromStat(std::string_view stat, long ticksPerSecond);
+
+class ProcFacts {
+public:
+    // `root` holds proc/: the machine's own ("/") or a fixture tree.
+    explicit ProcFacts(Root root);
+
+    std::optional<std::uint64_t> startTime(int pid) const;
+    std::optional<ProcOwner> owner(int pid) const;
+    // The exe link's target; unreadable for other users' processes.
+    std::optional<std::string> executablePath(int pid) const;
+
+    // Sends `signal` to pid only if the process holding it now started at `startTime`.
+    SignalOutcome signal(int pid, std::uint64_t startTime, int signal) const;
+
+private:
+    Root root_;
+    long ticksPerSecond_;
+};
+
+} // namespace rumo::sys
