@@ -3,8 +3,8 @@
 /* The low-level reading layer: plain C functions named rumo_*, fixed-size records, a negative number or a
  * null handle on failure. Every call after creation runs on the sampler queue. */
 
-#include "rumo_sys.h"
 #include "rumo_cpu.h"
+#include "rumo_sys.h"
 
 #if __has_include("rumo_gpu.h")
 #include "rumo_gpu.h"

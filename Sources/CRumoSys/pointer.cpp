@@ -1,0 +1,9 @@
+// The window server's background-cursor property has no counterpart on Linux: a window's cursor shows
+// whether or not its application is active, so there is nothing to switch.
+
+#include "rumo_hid.h"
+
+extern "C" int rumo_cursor_in_background(int flag) {
+    (void)flag;
+    return 0;
+}
