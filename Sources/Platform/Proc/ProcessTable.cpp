@@ -1,0 +1,286 @@
+#include "Platform/Proc/ProcessTable.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rumo::sys {
+
+namespace {
+
+// "<pid>/<file>" into `out`; the per-process paths are built without allocating.
+void pidPath(char (&out)[32], std::int32_t pid, const char* file) {
+    char digits[12];
+    int n = 0;
+    auto value = static_cast<std::uint32_t>(pid);
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    std::size_t at = 0;
+    while (n > 0) {
+        out[at++] = digits[--n];
+    }
+    out[at++] = '/';
+    for (; *file != 0 && at + 1 < sizeof out; ++file) {
+        out[at++] = *file;
+    }
+    out[at] = 0;
+}
+
+int openAt(int dirFd, std::int32_t pid, const char* file) {
+    char path[32];
+    pidPath(path, pid, file);
+    int fd;
+    do {
+        fd = ::openat(dirFd, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t readSome(int fd, char* buffer, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(fd, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Fills `buffer` from the file (up to its size); the byte count, or -1.
+ssize_t readFile(int fd, char* buffer, std::size_t size) {
+    std::size_t have = 0;
+    while (have < size) {
+        ssize_t n = readSome(fd, buffer + have, size - have);
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(have);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A decimal number at `text`, advancing past it; false when there is none or it overflows.
+bool parseNumber(std::string_view& text, std::uint64_t& value) {
+    std::size_t i = 0;
+    value = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
+        ++i;
+    }
+    text.remove_prefix(i);
+    return i > 0;
+}
+
+// "Key:   123 kB" with the key already matched: the value in bytes.
+bool kilobytes(std::string_view rest, std::uint64_t& bytes) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
+        rest.remove_prefix(1);
+    }
+    std::uint64_t value = 0;
+    if (!parseNumber(rest, value) || value > UINT64_MAX / 1024) {
+        return false;
+    }
+    bytes = value * 1024;
+    return true;
+}
+
+// RssAnon + VmSwap from PID/status, read in fixed chunks: a status file can be long (the Groups line),
+// and both lines come early. Kernel threads have neither line and count 0.
+bool readFootprint(int fd, std::uint64_t& footprint) {
+    char buffer[4096];
+    std::size_t have = 0;
+    bool skipping = false; // inside a line longer than the buffer
+    std::uint64_t anon = 0;
+    std::uint64_t swap = 0;
+    for (;;) {
+        ssize_t n = readSome(fd, buffer + have, sizeof buffer - have);
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+        std::size_t start = 0;
+        while (const void* found = std::memchr(buffer + start, '\n', have - start)) {
+            auto end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer);
+            std::string_view line(buffer + start, end - start);
+            if (!skipping) {
+                if (line.starts_with("RssAnon:")) {
+                    kilobytes(line.substr(8), anon);
+                } else if (line.starts_with("VmSwap:")) {
+                    kilobytes(line.substr(7), swap);
+                    footprint = anon + swap;
+                    return true; // it follows RssAnon
+                }
+            }
+            skipping = false;
+            start = end + 1;
+        }
+        if (start == 0 && have == sizeof buffer) {
+            skipping = true;
+            have = 0;
+        } else {
+            std::memmove(buffer, buffer + start, have - start);
+            have -= start;
+        }
+    }
+    footprint = anon + swap;
+    return true;
+}
+
+} // namespace
+
+std::optional<ProcStatTimes> parseProcStat(std::string_view stat) {
+    auto paren = stat.rfind(')');
+    if (paren == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view rest = stat.substr(paren + 1);
+    ProcStatTimes times;
+    // After the name the state is field 3; utime, stime and starttime are fields 14, 15 and 22.
+    for (int field = 3; field <= 22; ++field) {
+        if (rest.empty() || rest.front() != ' ') {
+            return std::nullopt;
+        }
+        rest.remove_prefix(1);
+        if (field == 14 || field == 15 || field == 22) {
+            std::uint64_t value = 0;
+            if (!parseNumber(rest, value)) {
+                return std::nullopt;
+            }
+            (field == 14 ? times.userTicks : field == 15 ? times.systemTicks : times.startTicks) = value;
+        } else {
+            auto next = rest.find(' ');
+            if (next == 0 || next == std::string_view::npos) {
+                return std::nullopt;
+            }
+            rest.remove_prefix(next);
+        }
+    }
+    return times;
+}
+
+ProcDirectory::ProcDirectory(const Root& root)
+    : ProcDirectory(root.open("proc", O_RDONLY | O_DIRECTORY)) {}
+
+ProcDirectory::ProcDirectory(int procFd)
+    : fd_(procFd) {
+    long ticks = ::sysconf(_SC_CLK_TCK);
+    nanosecondsPerTick_ = ticks > 0 ? 1'000'000'000ULL / static_cast<std::uint64_t>(ticks) : 10'000'000ULL;
+}
+
+ProcDirectory::~ProcDirectory() {
+    if (dir_) {
+        ::closedir(dir_);
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::size_t ProcDirectory::list(std::int32_t* pids, std::size_t capacity) {
+    if (fd_ < 0) {
+        return 0;
+    }
+    if (!dir_) {
+        int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) {
+            return 0;
+        }
+        dir_ = ::fdopendir(copy);
+        if (!dir_) {
+            ::close(copy);
+            return 0;
+        }
+    } else {
+        ::rewinddir(dir_);
+    }
+    std::size_t count = 0;
+    while (count < capacity) {
+        const dirent* entry = ::readdir(dir_);
+        if (!entry) {
+            break;
+        }
+        std::string_view name = entry->d_name;
+        std::uint64_t pid = 0;
+        if (parseNumber(name, pid) && name.empty() && pid > 0 && pid <= INT32_MAX) {
+            pids[count++] = static_cast<std::int32_t>(pid);
+        }
+    }
+    // The kernel lists ascending already; a fixture tree does not.
+    if (!std::is_sorted(pids, pids + count)) {
+        std::sort(pids, pids + count);
+    }
+    return count;
+}
+
+bool ProcDirectory::usage(std::int32_t pid, ProcUsage& usage) {
+    if (fd_ < 0 || pid <= 0) {
+        return false;
+    }
+    int fd = openAt(fd_, pid, "stat");
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[2048];
+    ssize_t n = readFile(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0) {
+        return false;
+    }
+    auto times = parseProcStat(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (!times) {
+        return false;
+    }
+    fd = openAt(fd_, pid, "status");
+    if (fd < 0) {
+        return false;
+    }
+    std::uint64_t footprint = 0;
+    bool read = readFootprint(fd, footprint);
+    ::close(fd);
+    if (!read) {
+        return false;
+    }
+    usage.cpuTime = (times->userTicks + times->systemTicks) * nanosecondsPerTick_;
+    usage.startTime = times->startTicks * nanosecondsPerTick_;
+    usage.footprint = footprint;
+    return true;
+}
+
+void ProcDirectory::name(std::int32_t pid, char (&buffer)[nameSize]) {
+    buffer[0] = 0;
+    if (fd_ < 0 || pid <= 0) {
+        return;
+    }
+    int fd = openAt(fd_, pid, "comm");
+    if (fd < 0) {
+        return;
+    }
+    ssize_t n = readFile(fd, buffer, nameSize - 1);
+    ::close(fd);
+    if (n <= 0) {
+        return;
+    }
+    auto length = static_cast<std::size_t>(n);
+    if (buffer[length - 1] == '\n') {
+        --length; // the file's own line end, not part of the name
+    }
+    buffer[length] = 0;
+}
+
+} // namespace rumo::sys

@@ -1,0 +1,115 @@
+#include "rumo-helper/Batcher.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace rumo::helper {
+
+namespace {
+
+void appendNumber(std::string& out, std::uint64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+} // namespace
+
+void cleanName(char* name) {
+    for (; *name != 0; ++name) {
+        auto byte = static_cast<unsigned char>(*name);
+        if (byte < 0x20 || byte == 0x7f) {
+            *name = '?';
+        }
+    }
+}
+
+Batcher::Batcher(sys::ProcessTable& table)
+    : table_(table)
+    , pids_(new std::int32_t[processLimit]()) {
+    previous_.reserve(1024);
+    current_.reserve(1024);
+    rows_.reserve(1024);
+}
+
+void Batcher::batch(std::uint64_t now, std::string& out) {
+    const std::size_t n = table_.list(pids_.get(), processLimit);
+    current_.clear();
+    rows_.clear();
+
+    // Both lists ascend by pid, so one walk pairs each process with its previous reading.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t pid = pids_[i];
+        sys::ProcUsage usage;
+        if (pid <= 0 || !table_.usage(pid, usage)) {
+            continue;
+        }
+        while (at < previous_.size() && previous_[at].pid < pid) {
+            ++at;
+        }
+        if (at < previous_.size() && previous_[at].pid == pid && previous_[at].start == usage.startTime &&
+            previous_[at].ticks <= usage.cpuTime) {
+            rows_.push_back(Row{pid, static_cast<std::uint32_t>(rows_.size()),
+                                usage.cpuTime - previous_[at].ticks, usage.footprint});
+        }
+        current_.push_back(Usage{pid, usage.startTime, usage.cpuTime});
+    }
+
+    out += "rumo-helper ";
+    appendNumber(out, protocolVersion);
+    out += ' ';
+    appendNumber(out, hasPrevious_ && now > previousTime_ ? now - previousTime_ : 0);
+    out += '\n';
+
+    // Only the first rows are printed, so a partial sort suffices; the listing order breaks the last
+    // ties, which makes it the stable order.
+    const auto shown = static_cast<std::ptrdiff_t>(std::min(rows_.size(), rowLimit));
+    std::partial_sort(rows_.begin(), rows_.begin() + shown, rows_.end(), [](const Row& a, const Row& b) {
+        if (a.used != b.used) {
+            return a.used > b.used;
+        }
+        if (a.footprint != b.footprint) {
+            return a.footprint > b.footprint;
+        }
+        return a.order < b.order;
+    });
+    for (std::ptrdiff_t i = 0; i < shown; ++i) {
+        write(rows_[static_cast<std::size_t>(i)], out);
+    }
+    out += "memory\n";
+    // Equal footprints keep their CPU order, which among them is by CPU time, then listing order.
+    std::partial_sort(rows_.begin(), rows_.begin() + shown, rows_.end(), [](const Row& a, const Row& b) {
+        if (a.footprint != b.footprint) {
+            return a.footprint > b.footprint;
+        }
+        if (a.used != b.used) {
+            return a.used > b.used;
+        }
+        return a.order < b.order;
+    });
+    for (std::ptrdiff_t i = 0; i < shown; ++i) {
+        write(rows_[static_cast<std::size_t>(i)], out);
+    }
+    out += '\n';
+
+    previous_.swap(current_);
+    previousTime_ = now;
+    hasPrevious_ = true;
+}
+
+void Batcher::write(const Row& row, std::string& out) {
+    table_.name(row.pid, name_);
+    name_[sizeof name_ - 1] = 0;
+    cleanName(name_);
+    appendNumber(out, static_cast<std::uint64_t>(row.pid));
+    out += ' ';
+    appendNumber(out, row.used);
+    out += ' ';
+    appendNumber(out, row.footprint);
+    out += ' ';
+    out += name_;
+    out += '\n';
+}
+
+} // namespace rumo::helper
