@@ -1,6 +1,7 @@
 #pragma once
 // State shared by a SerialQueue's worker, its callers and the timers bound to it. One mutex guards it all:
-// the worker holds it only between blocks, never while one runs.
+// the worker holds it only between blocks, never while one runs. The clock is read under it, which is safe
+// because a Clock calls its observers without holding its own lock.
 
 #include "Platform/Clock.h"
 
@@ -38,11 +39,12 @@ struct QueueCore {
 
     std::mutex mutex;
     std::condition_variable wake;     // new work, a new deadline, the clock moved, or stop
-    std::condition_variable finished; // a sync block completed
+    std::condition_variable finished; // a block completed
     std::deque<std::function<void()>> tasks;
     std::vector<std::shared_ptr<TimerState>> timers;
     std::uint64_t slack = 0; // wanted timer slack in ns; 0 = the thread's default
     bool stopping = false;
+    bool busy = false; // the worker is running a block
 
     // Queues one invocation of every timer due at `now`. Caller holds `mutex`.
     void enqueueDueTimers(std::uint64_t now);

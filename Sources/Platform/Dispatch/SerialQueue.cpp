@@ -51,22 +51,35 @@ bool SerialQueue::isCurrent() const {
 }
 
 void SerialQueue::async(std::function<void()> block) {
-    const std::uint64_t now = core_->clock.now();
     std::lock_guard lock(core_->mutex);
     // A timer already due goes first, so work submitted after its deadline sees its tick.
-    core_->enqueueDueTimers(now);
+    core_->enqueueDueTimers(core_->clock.now());
     core_->tasks.push_back(std::move(block));
     core_->wake.notify_all();
 }
 
-void SerialQueue::runSync(const std::function<void()>& block) {
+void SerialQueue::refuseOnOwnQueue(const char* call) const {
     if (isCurrent()) {
         std::fprintf(stderr,
-                     "SerialQueue \"%s\": sync called from its own queue would wait for itself forever\n",
-                     core_->label.c_str());
+                     "SerialQueue \"%s\": %s called from its own queue would wait for itself forever\n",
+                     core_->label.c_str(), call);
         std::fflush(stderr);
         std::abort();
     }
+}
+
+void SerialQueue::waitUntilIdle() {
+    refuseOnOwnQueue("waitUntilIdle");
+    std::unique_lock lock(core_->mutex);
+    core_->finished.wait(lock, [this] {
+        std::uint64_t deadline = 0;
+        const bool due = core_->earliestDeadline(deadline) && deadline <= core_->clock.now();
+        return !core_->busy && core_->tasks.empty() && !due;
+    });
+}
+
+void SerialQueue::runSync(const std::function<void()>& block) {
+    refuseOnOwnQueue("sync");
     bool done = false;
     std::exception_ptr error;
     async([&] {
@@ -109,17 +122,19 @@ void SerialQueue::run(Priority priority) {
             prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(core.slack), 0UL, 0UL, 0UL);
             appliedSlack = core.slack;
         }
-        lock.unlock();
+        // Read under the lock, so a clock jump between the read and the wait still wakes us.
         const std::uint64_t now = core.clock.now();
-        lock.lock();
         core.enqueueDueTimers(now);
         if (!core.tasks.empty()) {
             std::function<void()> block = std::move(core.tasks.front());
             core.tasks.pop_front();
+            core.busy = true;
             lock.unlock();
             block();
             block = nullptr; // its captures may lock the queue as they go
             lock.lock();
+            core.busy = false;
+            core.finished.notify_all();
             continue;
         }
         if (core.stopping) {

@@ -50,11 +50,16 @@ public:
         }
     }
 
+    // Waits until the queue has nothing to run: every block submitted and every timer tick due by now has
+    // run. Aborts on the queue itself, like sync.
+    void waitUntilIdle();
+
     // True on the queue's worker thread.
     bool isCurrent() const;
 
 private:
     friend class RepeatingTimer;
+    void refuseOnOwnQueue(const char* call) const;
     void runSync(const std::function<void()>& block);
     void run(Priority priority);
 

@@ -76,6 +76,24 @@ TEST(RepeatingTimer, HandlerDoesNotRunOnceCancelledEvenWhenAlreadyQueued) {
     EXPECT_TRUE(q.timer.isCancelled());
 }
 
+TEST(RepeatingTimer, WaitUntilIdleCoversTheTickOfATimerStartedByQueuedWork) {
+    ManualClock clock;
+    SerialQueue queue("dev.rumo.test", SerialQueue::Priority::inherit, clock);
+    RepeatingTimer timer(queue);
+    int ticks = 0;
+    queue.async([&] {
+        timer.setHandler([&] { ++ticks; });
+        timer.schedule(clock.now(), 1s, 0ns);
+        timer.resume();
+    });
+    queue.waitUntilIdle();
+    EXPECT_EQ(ticks, 1);
+    clock.advance(3 * 1000 * ms);
+    queue.waitUntilIdle();
+    EXPECT_EQ(ticks, 2);
+    queue.sync([&] { timer.cancel(); });
+}
+
 TEST(RepeatingTimer, LeewayBecomesTheWorkersTimerSlackWhileScheduled) {
     TimedQueue q;
     const unsigned long standard = timerSlack(q.queue);

@@ -1,0 +1,9 @@
+#include "RumoSensors/Providers/ProductName.h"
+
+namespace rumo::ProductName {
+
+std::optional<std::string> read() {
+    return std::nullopt;
+}
+
+} // namespace rumo::ProductName

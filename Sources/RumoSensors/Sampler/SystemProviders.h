@@ -1,0 +1,42 @@
+#pragma once
+// The machine's providers, one per module, made in the sampler's order. Going away closes the frequency
+// samplers and stops the process helper.
+
+#include "RumoSensors/Processes/ProcessProvider.h"
+#include "RumoSensors/Providers/CPUProvider.h"
+#include "RumoSensors/Providers/GPUProvider.h"
+#include "RumoSensors/Providers/MemoryProvider.h"
+#include "RumoSensors/Providers/NetworkProvider.h"
+#include "RumoSensors/Providers/PowerProvider.h"
+#include "RumoSensors/Sampler/SamplerProviders.h"
+
+namespace rumo {
+
+class SystemProviders final : public SamplerProviders {
+public:
+    // Rows kept per process list.
+    static constexpr int processLimit = 96;
+
+    SystemProviders();
+
+    std::optional<std::string> productName() override;
+    Reading<CPUSample> cpu(bool detail) override;
+    Reading<MemorySample> memory() override;
+    Reading<NetworkSample> network(double now) override;
+    Reading<ProcessList> processes(double now) override;
+    Reading<GPUSample> gpu() override;
+    Reading<double> gpuWatts(double now) override;
+    Reading<PowerSample> power(const Reading<double>& gpuWatts) override;
+    std::string describeCPU() override;
+    std::string describeGPU() override;
+
+private:
+    CPUProvider cpu_;
+    MemoryProvider memory_;
+    NetworkProvider network_;
+    ProcessProvider processes_;
+    GPUProvider gpu_;
+    PowerProvider power_;
+};
+
+} // namespace rumo

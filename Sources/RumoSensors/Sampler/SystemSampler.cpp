@@ -1,0 +1,117 @@
+#include "RumoSensors/Sampler/SystemSampler.h"
+
+#include "RumoCore/Model/RawValue.h"
+#include "RumoSensors/Sampler/SystemProviders.h"
+
+namespace rumo {
+
+namespace {
+
+template <class T> Reading<T> turnedOff() {
+    return Reading<T>::unavailable(moduleTurnedOff);
+}
+
+} // namespace
+
+SystemSampler::SystemSampler()
+    : SystemSampler(std::make_unique<SystemProviders>(), sys::MonotonicClock::shared()) {}
+
+SystemSampler::SystemSampler(std::unique_ptr<SamplerProviders> providers, sys::Clock& clock)
+    : clock_(clock)
+    , queue_(
+          std::make_unique<sys::SerialQueue>("dev.rumo.sampler", sys::SerialQueue::Priority::utility, clock))
+    , providers_(std::move(providers))
+    , productName_(providers_->productName()) {
+    const auto all = allCases<ModuleID>();
+    modules_.insert(all.begin(), all.end());
+}
+
+SystemSampler::~SystemSampler() {
+    // Member order alone would let a tick reach providers that are already gone.
+    queue_->sync([this] {
+        if (timer_) {
+            timer_->cancel();
+            timer_.reset();
+        }
+    });
+    queue_.reset();
+    providers_.reset();
+}
+
+std::chrono::milliseconds SystemSampler::leeway(double interval) {
+    return std::chrono::milliseconds(static_cast<long long>(interval * 100));
+}
+
+void SystemSampler::start(double interval, std::vector<ModuleID> modules, bool usageOnly, Handler handler) {
+    queue_->async([this, interval, modules = std::move(modules), usageOnly, handler = std::move(handler)] {
+        if (timer_) {
+            timer_->cancel(); // before the new one exists, so two timers never fire
+        }
+        modules_ = std::set<ModuleID>(modules.begin(), modules.end());
+        usageOnly_ = usageOnly;
+        auto timer = std::make_unique<sys::RepeatingTimer>(*queue_);
+        timer->schedule(
+            clock_.now(),
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(interval)),
+            leeway(interval));
+        timer->setHandler([this, handler] {
+            Snapshot snapshot = collect();
+            if (handler) {
+                handler(std::move(snapshot));
+            }
+        });
+        timer_ = std::move(timer);
+        timer_->resume();
+    });
+}
+
+void SystemSampler::stop() {
+    queue_->async([this] {
+        if (timer_) {
+            timer_->cancel();
+            timer_.reset();
+        }
+    });
+}
+
+Snapshot SystemSampler::sampleNow() {
+    return queue_->sync([this] { return collect(); });
+}
+
+std::string SystemSampler::describeStates() {
+    return queue_->sync([this] { return providers_->describeCPU() + providers_->describeGPU(); });
+}
+
+void SystemSampler::waitUntilIdle() {
+    queue_->waitUntilIdle();
+}
+
+Snapshot SystemSampler::collect() {
+    // One uptime for the process, network and GPU-energy readings of this tick.
+    const double now = static_cast<double>(clock_.now()) / 1e9;
+
+    if (wants(ModuleID::processes)) {
+        // The helper lists every process, so a held list serves the odd ticks; a missing one is retried.
+        if (tick_ % 2 == 0 || !lastProcesses_.hasValue()) {
+            lastProcesses_ = providers_->processes(now);
+        }
+    }
+    ++tick_;
+    // After the batch, which may wait on the helper.
+    const auto time = std::chrono::system_clock::now();
+
+    auto cpu = wants(ModuleID::cpu) ? providers_->cpu(!usageOnly_) : turnedOff<CPUSample>();
+    auto memory = wants(ModuleID::memory) ? providers_->memory() : turnedOff<MemorySample>();
+    auto network = wants(ModuleID::network) ? providers_->network(now) : turnedOff<NetworkSample>();
+    auto processes = wants(ModuleID::processes) ? lastProcesses_ : turnedOff<ProcessList>();
+    auto gpu = wants(ModuleID::gpu) ? providers_->gpu() : turnedOff<GPUSample>();
+    // The GPU energy is read only here, so only while power is on, whether or not the GPU module is.
+    auto power =
+        wants(ModuleID::power) ? providers_->power(providers_->gpuWatts(now)) : turnedOff<PowerSample>();
+
+    return Snapshot{
+        time,           std::move(cpu),   std::move(memory), std::move(network), std::move(processes),
+        std::move(gpu), std::move(power), productName_};
+}
+
+} // namespace rumo
