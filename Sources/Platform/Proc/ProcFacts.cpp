@@ -1,5 +1,8 @@
 #include "Platform/Proc/ProcFacts.h"
 
+#include "Platform/Proc/ProcessTable.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -54,33 +57,21 @@ int pidfdSendSignal(int pidfd, int signal) {
 
 } // namespace
 
-std::optional<std::uint64_t> startTimeFromStat(std::string_view stat, long ticksPerSecond) {
-    auto paren = stat.rfind(')');
-    if (paren == std::string_view::npos || ticksPerSecond <= 0) {
-        return std::nullopt;
-    }
-    // After the name: field 3 (state) is the first, so field 22 is the 20th.
-    auto ticks = number<std::uint64_t>(field(stat.substr(paren + 1), 19));
-    if (!ticks) {
-        return std::nullopt;
-    }
-    const std::uint64_t perTick = 1'000'000'000ULL / static_cast<std::uint64_t>(ticksPerSecond);
-    if (*ticks > UINT64_MAX / perTick) {
-        return std::nullopt;
-    }
-    return *ticks * perTick;
-}
-
 ProcFacts::ProcFacts(Root root)
     : root_(std::move(root))
-    , ticksPerSecond_(::sysconf(_SC_CLK_TCK)) {}
+    , nanosecondsPerTick_(1'000'000'000ULL /
+                          static_cast<std::uint64_t>(std::max(::sysconf(_SC_CLK_TCK), 1L))) {}
 
 std::optional<std::uint64_t> ProcFacts::startTime(int pid) const {
     if (pid <= 0) {
         return std::nullopt;
     }
     auto stat = root_.read(procPath(pid, "stat"), 4096);
-    return stat ? startTimeFromStat(*stat, ticksPerSecond_) : std::nullopt;
+    auto times = stat ? parseProcStat(*stat) : std::nullopt;
+    if (!times || times->startTicks > UINT64_MAX / nanosecondsPerTick_) {
+        return std::nullopt;
+    }
+    return times->startTicks * nanosecondsPerTick_;
 }
 
 std::optional<ProcOwner> ProcFacts::owner(int pid) const {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace rumo::sys {
 
@@ -27,15 +26,12 @@ enum class SignalOutcome {
     failed,
 };
 
-// Start time in nanoseconds since boot from a stat line (field 22, parsed after the last ')', since the
-// name may hold ") "). Nothing when the line does not parse.
-std::optional<std::uint64_t> startTimeFromStat(std::string_view stat, long ticksPerSecond);
-
 class ProcFacts {
 public:
     // `root` holds proc/: the machine's own ("/") or a fixture tree.
     explicit ProcFacts(Root root);
 
+    // Nanoseconds after boot, in the process listing's units, so the two compare.
     std::optional<std::uint64_t> startTime(int pid) const;
     std::optional<ProcOwner> owner(int pid) const;
     // The exe link's target; unreadable for other users' processes.
@@ -46,7 +42,7 @@ public:
 
 private:
     Root root_;
-    long ticksPerSecond_;
+    std::uint64_t nanosecondsPerTick_;
 };
 
 } // namespace rumo::sys

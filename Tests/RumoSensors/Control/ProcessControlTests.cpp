@@ -70,9 +70,6 @@ TEST(ProcFacts, ReadsTheStartAfterTheLastParenthesisAndTheUidLine) {
         EXPECT_EQ(proc.startTime(pid), std::nullopt) << pid;
     }
     EXPECT_EQ(proc.owner(320), std::nullopt);
-    EXPECT_EQ(sys::startTimeFromStat("1 (a) S", 100), std::nullopt);
-    EXPECT_EQ(sys::startTimeFromStat("1 (a) S 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 18446744073709551615", 100),
-              std::nullopt);
 }
 
 TEST(ProcessControl, FactsCountAProcessAsTheCallersOnlyWhenBothIdsAre) {
