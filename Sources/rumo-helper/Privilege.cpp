@@ -1,5 +1,6 @@
 #include "rumo-helper/Privilege.h"
 
+#include "Platform/Proc/ProcMounts.h"
 #include "Platform/Root.h"
 
 #include <cerrno>
@@ -39,13 +40,6 @@ bool setCapabilities(const Capabilities& caps) {
     return ::syscall(SYS_capset, &header, caps.data) == 0;
 }
 
-std::string_view field(std::string_view& line) {
-    auto space = line.find(' ');
-    auto part = line.substr(0, space);
-    line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
-    return part;
-}
-
 } // namespace
 
 bool ensureStandardDescriptors() {
@@ -59,44 +53,6 @@ bool ensureStandardDescriptors() {
         }
     }
     return true;
-}
-
-bool procHidesOtherUsers(std::string_view mountinfo) {
-    bool hides = false;
-    // Mounts stack: the last one at /proc is the one that is seen.
-    while (!mountinfo.empty()) {
-        auto end = mountinfo.find('\n');
-        std::string_view line = mountinfo.substr(0, end);
-        mountinfo.remove_prefix(end == std::string_view::npos ? mountinfo.size() : end + 1);
-
-        // id parent major:minor root mount-point options [optional...] - type source super-options
-        for (int i = 0; i < 4; ++i) {
-            field(line);
-        }
-        if (field(line) != "/proc") {
-            continue;
-        }
-        auto dash = line.find(" - ");
-        if (dash == std::string_view::npos) {
-            continue;
-        }
-        line.remove_prefix(dash + 3);
-        if (field(line) != "proc") {
-            continue;
-        }
-        field(line); // source
-        hides = false;
-        for (std::string_view options = line; !options.empty();) {
-            auto comma = options.find(',');
-            auto option = options.substr(0, comma);
-            options.remove_prefix(comma == std::string_view::npos ? options.size() : comma + 1);
-            if (option.starts_with("hidepid=")) {
-                auto value = option.substr(8);
-                hides = value != "0" && value != "off";
-            }
-        }
-    }
-    return hides;
 }
 
 bool dropPrivilege() {
@@ -134,7 +90,7 @@ bool dropPrivilege() {
     bool keepTrace = false;
     if (held.permits(CAP_SYS_PTRACE)) {
         auto mountinfo = sys::Root::system().read("proc/self/mountinfo");
-        keepTrace = mountinfo && procHidesOtherUsers(*mountinfo);
+        keepTrace = mountinfo && sys::procHidesOtherUsers(*mountinfo);
     }
     Capabilities wanted;
     if (keepTrace) {

@@ -1,17 +1,11 @@
 #pragma once
 // What the helper does before anything else: it may run set-user-ID root.
 
-#include <string_view>
-
 namespace rumo::helper {
 
 // Opens the null device on any of descriptors 0, 1 and 2 that is closed, so that nothing the helper opens
 // later can take the place of one. False when that fails.
 bool ensureStandardDescriptors();
-
-// True when the mount table (the text of /proc/self/mountinfo) mounts /proc with hidepid set, so that
-// other users' processes are hidden or unreadable without CAP_SYS_PTRACE.
-bool procHidesOtherUsers(std::string_view mountinfo);
 
 // Becomes the real user and group for good and gives up every capability, except CAP_SYS_PTRACE when
 // /proc hides other users' processes and the helper holds it (then reading them needs it). False when

@@ -2,9 +2,11 @@
 // The process reading of a snapshot: the heaviest processes by CPU and by memory, folded per application.
 // Processes are listed by rumo-helper, a child process asked for one batch per call over its pipes.
 
+#include "Platform/Proc/ProcFacts.h"
 #include "Platform/Root.h"
 #include "RumoCore/Model/Process.h"
 #include "RumoCore/Model/Reading.h"
+#include "RumoSensors/Processes/HelperBatch.h"
 
 #include <chrono>
 #include <cstdint>
@@ -51,24 +53,14 @@ public:
 
     // The privileged install when it is safe to trust, else the copy beside the app's executable.
     static std::optional<HelperLocation> helperURL();
+    // The same rules with the two places given (tests).
+    static std::optional<HelperLocation> helperURL(const std::string& privilegedPath,
+                                                   const std::string& besideApp);
 
-    // The process id of the running helper, or 0 (for tests that kill it).
+    // The process id of the running helper, or 0.
     int helperPID() const;
 
 private:
-    struct Row {
-        std::int32_t pid = 0;
-        std::uint64_t cpu = 0; // nanoseconds in the interval, or cumulative from the older helper
-        std::uint64_t memory = 0;
-        std::string name;
-    };
-    struct Batch {
-        std::uint64_t elapsed = 0;
-        bool legacy = false;
-        int version = 1;
-        std::vector<Row> cpuRows;
-        std::vector<Row> memoryRows;
-    };
     struct AppEntry {
         std::string name;
         std::optional<std::string> path;
@@ -81,20 +73,23 @@ private:
 
     bool start();
     void stop();
-    std::optional<Batch> readBatch();
-    std::vector<ProcessSample> samples(const std::vector<Row>& rows, ProcessSort sort, double seconds);
-    Reading<ProcessList> legacySample(const Batch& batch, double now);
+    std::optional<HelperBatch> readBatch();
+    std::vector<ProcessSample> samples(const std::vector<HelperRow>& rows, ProcessSort sort, double seconds);
+    Reading<ProcessList> legacySample(const HelperBatch& batch, double now);
     LookUp lookUp(std::int32_t pid, const std::string& name);
+    bool coversAllUsers() const;
 
     std::unique_ptr<HelperProcess> process_;
     std::map<std::int32_t, std::uint64_t> previous_; // older helper: cumulative CPU per process
     double previousTime_ = 0;
     bool privileged_ = false;
+    bool procShowsAllUsers_ = false; // /proc lets any user read every process
     int limit_;
     std::map<std::int32_t, AppEntry> apps_;
 
     std::optional<HelperLocation> fixedHelper_; // none: helperURL() on each start
     sys::Root root_;
+    sys::ProcFacts facts_;
     std::chrono::milliseconds deadline_;
 };
 
