@@ -2,6 +2,7 @@
 
 #include "Platform/IOReport/LinuxIOReport.h"
 #include "Platform/Registry/LinuxRegistry.h"
+#include "Platform/Smc/SmcService.h"
 
 #include <utility>
 
@@ -16,7 +17,10 @@ std::shared_ptr<SysContext>& installed() {
 
 SysContext::SysContext(Root root, const Clock& clock)
     : root_(std::move(root))
-    , clock_(clock) {}
+    , clock_(clock) {
+    // The controller's rate keys (system power) take their baseline now, so the first read has an interval.
+    smcService(*this);
+}
 
 SysContext::~SysContext() = default;
 

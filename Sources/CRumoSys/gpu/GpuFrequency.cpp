@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-extern "C" void rumo_gpu_frequency(const int64_t* residencies, const bool* idle, int32_t n, const double* table,
-                                   int32_t count, rumo_gpu_freq* out) {
+extern "C" void rumo_gpu_frequency(const int64_t* residencies, const bool* idle, int32_t n,
+                                   const double* table, int32_t count, rumo_gpu_freq* out) {
     if (!out) {
         return;
     }

@@ -1,0 +1,40 @@
+#pragma once
+// The GPU frequency sampler behind the opaque handle: the performance-state table found at creation, the
+// IOReport subscriptions to the GPU states and to the GPU's energy, and their last samples.
+
+#include "CRumoSys/cpu/FrequencyTables.h"
+#include "Platform/IOReport/IOReport.h"
+#include "Platform/Registry/Registry.h"
+#include "rumo_gpu.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rumo::crumo {
+
+inline constexpr int maxGpuStates = 128;
+
+// The parent in the service plane of the first graphics driver (IOAccelerator) service.
+std::optional<sys::Registry::Entry> gpu_driver_node(const sys::Registry& registry);
+
+} // namespace rumo::crumo
+
+struct rumo_gpu_sampler {
+    // The context's registry and IOReport as they were at creation.
+    std::shared_ptr<const rumo::sys::Registry> registry;
+    std::shared_ptr<rumo::sys::IOReport> ioreport;
+
+    std::optional<std::vector<rumo::sys::IOReportChannel>> channels;
+    std::optional<rumo::sys::IOReportSubscription> subscription; // its channels are the subscribed ones
+    std::optional<rumo::sys::IOReportSample> previous;
+    std::optional<std::vector<rumo::sys::IOReportChannel>> energy_channels;
+    std::optional<rumo::sys::IOReportSubscription> energy_subscription;
+    std::optional<rumo::sys::IOReportSample> energy_previous;
+    std::optional<rumo::sys::IOReportSample> delta;
+    double mhz[rumo::crumo::maxFrequencies] = {};
+    int32_t count = 0;
+    int32_t listed = 0;
+    int32_t declared = -1;
+    char node[32] = {};
+};
