@@ -1,5 +1,7 @@
 #include "RumoCore/LoginItem/LoginItemState.h"
 
+#include "RumoCore/Config/Config.h"
+
 #include <string>
 #include <system_error>
 
@@ -22,6 +24,15 @@ std::string resolved(const std::filesystem::path& path) {
 }
 
 } // namespace
+
+std::filesystem::path homeDirectory() {
+    // The settings file sits three levels below the home: .config/rumo/config.json5.
+    return Config::fileURL().parent_path().parent_path().parent_path();
+}
+
+std::vector<std::filesystem::path> installFolders() {
+    return installFolders(homeDirectory());
+}
 
 std::vector<std::filesystem::path> installFolders(const std::filesystem::path& home) {
     return {"/Applications", home / "Applications"};

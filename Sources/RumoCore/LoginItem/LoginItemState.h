@@ -15,8 +15,12 @@ enum class LoginItemState {
     unknown,       // a status none of the others describes
 };
 
-// "/Applications", then the home directory's "Applications".
+// "/Applications", then the home directory's "Applications" (the home the settings file lives in).
+std::vector<std::filesystem::path> installFolders();
 std::vector<std::filesystem::path> installFolders(const std::filesystem::path& home);
+
+// The home directory by the settings file's rule: $HOME, or the account's.
+std::filesystem::path homeDirectory();
 
 // True when the bundle, links resolved, is a ".app" at any depth below one of the folders (links
 // resolved too). A sibling whose name merely starts the same, such as "ApplicationsOld", does not count.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace rumo {
@@ -30,6 +31,9 @@ protected:
 
 TEST_F(LoginItemInstall, FoldersAreTheSystemOneThenTheHomeOne) {
     EXPECT_EQ(installFolders("/home/me"), (std::vector<fs::path>{"/Applications", "/home/me/Applications"}));
+    // Read anew each time, from the home the settings file uses.
+    ::setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(installFolders(), (std::vector<fs::path>{"/Applications", home / "Applications"}));
 }
 
 TEST_F(LoginItemInstall, CountsABundleAnywhereBelowAFolderWithLinksResolved) {

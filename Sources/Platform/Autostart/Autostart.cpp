@@ -1,0 +1,169 @@
+#include "Platform/Autostart/Autostart.h"
+
+#include "Platform/Autostart/DesktopEntry.h"
+#include "Platform/Root.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace rumo::sys {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t entryLimit = 64 * 1024;
+
+std::string failure(const char* what, const fs::path& path, int error) {
+    return std::string("could not ") + what + " " + path.string() + ": " + std::strerror(error);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    fs::path x = fs::weakly_canonical(a, error);
+    if (error) {
+        x = a;
+    }
+    fs::path y = fs::weakly_canonical(b, error);
+    if (error) {
+        y = b;
+    }
+    return x == y;
+}
+
+bool disabled(const std::map<std::string, std::string>& keys) {
+    auto hidden = keys.find("Hidden");
+    auto gnome = keys.find("X-GNOME-Autostart-enabled");
+    return (hidden != keys.end() && hidden->second == "true") ||
+           (gnome != keys.end() && gnome->second == "false");
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            errno = n == 0 ? EIO : errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+Autostart::Autostart(fs::path home, fs::path executable, fs::path systemConfig)
+    : home_(std::move(home))
+    , executable_(std::move(executable))
+    , systemEntry_(std::move(systemConfig) / "autostart" / entryName) {}
+
+fs::path Autostart::folder() const {
+    return home_ / ".config" / "autostart";
+}
+
+fs::path Autostart::entry() const {
+    return folder() / entryName;
+}
+
+AutostartStatus Autostart::status() const {
+    // The user's entry shadows the system's, even a disabled one.
+    const Root user(home_.string());
+    const std::string userPath = (fs::path(".config") / "autostart" / entryName).string();
+    std::optional<std::string> text;
+    if (user.exists(userPath)) {
+        text = user.read(userPath, entryLimit);
+    } else if (const Root system(systemEntry_.parent_path().string()); system.exists(entryName)) {
+        text = system.read(entryName, entryLimit);
+    } else {
+        return AutostartStatus::notRegistered;
+    }
+    auto keys = text ? desktopEntryKeys(*text) : std::nullopt;
+    if (!keys) {
+        return AutostartStatus::other;
+    }
+    if (disabled(*keys)) {
+        return AutostartStatus::notRegistered;
+    }
+    auto exec = keys->find("Exec");
+    auto program = exec == keys->end() ? std::nullopt : execProgram(exec->second);
+    return program && sameFile(*program, executable_) ? AutostartStatus::enabled : AutostartStatus::other;
+}
+
+std::optional<std::string> Autostart::registerEntry() const {
+    return write("[Desktop Entry]\n"
+                 "Type=Application\n"
+                 "Name=Rumo\n"
+                 "Comment=System monitor\n"
+                 "Exec=" +
+                 execValue(executable_.string()) +
+                 "\n"
+                 "Terminal=false\n");
+}
+
+std::optional<std::string> Autostart::unregisterEntry() const {
+    std::error_code error;
+    if (fs::exists(systemEntry_, error)) {
+        // Removing ours would let the system's entry start the app again.
+        return write("[Desktop Entry]\nType=Application\nName=Rumo\nHidden=true\n");
+    }
+    if (::unlink(entry().c_str()) != 0 && errno != ENOENT) {
+        return failure("remove", entry(), errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Autostart::write(const std::string& contents) const {
+    std::error_code error;
+    fs::create_directories(folder(), error);
+    if (error) {
+        return failure("create", folder(), error.value());
+    }
+    // Written beside the entry and renamed over it, so a reader sees the old entry or the new one.
+    std::string temporary = (folder() / (std::string(entryName) + ".XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return failure("write", entry(), errno);
+    }
+    int problem = 0;
+    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, contents) || ::fsync(fd) != 0) {
+        problem = errno;
+    }
+    if (::close(fd) != 0 && problem == 0) {
+        problem = errno;
+    }
+    if (problem == 0 && ::rename(temporary.c_str(), entry().c_str()) != 0) {
+        problem = errno;
+    }
+    if (problem == 0) {
+        return std::nullopt;
+    }
+    ::unlink(temporary.c_str());
+    return failure("write", entry(), problem);
+}
+
+void Autostart::openFolder() const {
+    std::error_code error;
+    fs::create_directories(folder(), error);
+    const std::string path = folder().string();
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+        // Reaped off the caller's thread: the file manager may take its time.
+        std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    }
+}
+
+} // namespace rumo::sys

@@ -1,0 +1,153 @@
+#include "Platform/Autostart/DesktopEntry.h"
+
+namespace rumo::sys {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The string escapes every value may carry. An unknown escape is kept as it stands.
+std::string unescaped(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (char c = value[++i]) {
+        case 's':
+            out += ' ';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool quotedSpecial(char c) {
+    return c == '"' || c == '`' || c == '$' || c == '\\';
+}
+
+} // namespace
+
+std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text) {
+    std::map<std::string, std::string> keys;
+    bool inGroup = false;
+    bool found = false;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            inGroup = line == "[Desktop Entry]";
+            found = found || inGroup;
+            continue;
+        }
+        auto equals = line.find('=');
+        if (!inGroup || equals == std::string_view::npos) {
+            continue;
+        }
+        // The first occurrence of a key counts.
+        keys.emplace(std::string(trimmed(line.substr(0, equals))),
+                     std::string(trimmed(line.substr(equals + 1))));
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    return keys;
+}
+
+std::string execValue(std::string_view program) {
+    // Quoting first, then the string escapes over the whole value.
+    std::string quoted = "\"";
+    for (char c : program) {
+        if (quotedSpecial(c)) {
+            quoted += '\\';
+        } else if (c == '%') {
+            quoted += '%'; // "%%" is a literal percent sign, not a field code
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    std::string value;
+    for (char c : quoted) {
+        switch (c) {
+        case '\\':
+            value += "\\\\";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
+}
+
+std::optional<std::string> execProgram(std::string_view value) {
+    const std::string text = unescaped(value);
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string argument;
+    if (text[i] == '"') {
+        for (++i;; ++i) {
+            if (i == text.size()) {
+                return std::nullopt; // unterminated
+            }
+            if (text[i] == '"') {
+                break;
+            }
+            if (text[i] == '\\' && i + 1 < text.size() && quotedSpecial(text[i + 1])) {
+                ++i;
+            }
+            argument += text[i];
+        }
+    } else {
+        argument = text.substr(i, text.find(' ', i) - i);
+    }
+    std::string program;
+    for (std::size_t k = 0; k < argument.size(); ++k) {
+        program += argument[k];
+        if (argument[k] == '%' && k + 1 < argument.size() && argument[k + 1] == '%') {
+            ++k;
+        }
+    }
+    return program;
+}
+
+} // namespace rumo::sys
