@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/QueueCore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,10 @@ namespace rumo::sys {
 namespace {
 
 constexpr int utilityNice = 5;
+
+// The condition variable adds a wait to the steady clock's now, which overflows for a deadline centuries
+// away; waking once an hour and looking again costs nothing.
+constexpr std::uint64_t longestWait = 3600ULL * 1'000'000'000ULL;
 
 } // namespace
 
@@ -143,7 +148,8 @@ void SerialQueue::run(Priority priority) {
         std::uint64_t deadline = 0;
         if (core.earliestDeadline(deadline)) {
             if (deadline > now) {
-                core.wake.wait_for(lock, std::chrono::nanoseconds(deadline - now));
+                const std::uint64_t wait = std::min(deadline - now, longestWait);
+                core.wake.wait_for(lock, std::chrono::nanoseconds(static_cast<std::int64_t>(wait)));
             }
         } else {
             core.wake.wait(lock);

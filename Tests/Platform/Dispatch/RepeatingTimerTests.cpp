@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/prctl.h>
+#include <thread>
+#include <time.h>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -123,4 +125,22 @@ TEST(RepeatingTimer, TicksOnTheRealClockWithoutBeingPoked) {
     changed.wait(lock, [&] { return ticks >= 3; });
     lock.unlock();
     queue.sync([&] { timer.cancel(); });
+}
+
+TEST(RepeatingTimer, AnIntervalOfCenturiesWaitsQuietlyForItsNextTick) {
+    TimedQueue q;
+    q.start(std::chrono::nanoseconds::max());
+    EXPECT_EQ(q.at(0).size(), 1u);
+    // The worker now waits about 292 years for the next deadline; that wait must neither overflow nor spin.
+    const auto cpuTime = [&q] {
+        return q.queue.sync([] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+        });
+    };
+    const auto before = cpuTime();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(cpuTime() - before, 50ms);
+    EXPECT_EQ(q.at(1000).size(), 1u);
 }
