@@ -1,5 +1,7 @@
 #include "Platform/Host/CpuFrequencies.h"
 
+#include "Platform/Host/TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -23,11 +25,11 @@ std::vector<std::uint64_t> numbers(std::string_view text) {
     std::vector<std::uint64_t> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+        while (i < text.size() && isBlank(text[i])) {
             ++i;
         }
         std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') {
+        while (i < text.size() && !isBlank(text[i])) {
             ++i;
         }
         if (start == i) {
@@ -131,10 +133,7 @@ std::optional<std::vector<std::pair<std::uint32_t, std::uint64_t>>> timeInState(
     std::vector<std::pair<std::uint32_t, std::uint64_t>> rows;
     std::string_view rest = *text;
     while (!rest.empty()) {
-        auto newline = rest.find('\n');
-        auto line = rest.substr(0, newline);
-        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
-        auto values = numbers(line);
+        auto values = numbers(takeLine(rest));
         if (values.size() == 2 && values[0] <= highestKHz) {
             rows.emplace_back(static_cast<std::uint32_t>(values[0]), values[1]);
         }

@@ -1,5 +1,7 @@
 #include "Platform/Host/CpuLayout.h"
 
+#include "Platform/Host/TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -18,17 +20,6 @@ std::optional<int> parseId(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::string_view trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 std::string cpuPath(int id, std::string_view leaf) {
@@ -67,11 +58,11 @@ std::set<int> listedCpus(const Root& root, std::string_view path) {
 } // namespace
 
 std::vector<int> parseCpuList(std::string_view text) {
-    text = trim(text);
+    text = trimBlanks(text);
     std::set<int> ids;
     while (!text.empty()) {
         auto comma = text.find(',');
-        std::string_view part = trim(text.substr(0, comma));
+        std::string_view part = trimBlanks(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         if (part.empty()) {
             return {};

@@ -1,6 +1,7 @@
 #include "Platform/Host/ProcessorTicks.h"
 
 #include "Platform/Host/CpuLayout.h"
+#include "Platform/Host/TextScan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -64,11 +65,9 @@ std::optional<std::vector<ProcessorTicks::Counters>> ProcessorTicks::read(const 
     std::vector<Line> lines;
     std::string_view rest = *text;
     while (!rest.empty()) {
-        auto newline = rest.find('\n');
-        if (auto line = parseLine(rest.substr(0, newline))) {
+        if (auto line = parseLine(takeLine(rest))) {
             lines.push_back(*line);
         }
-        rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
     }
     if (lines.empty()) {
         return std::nullopt;

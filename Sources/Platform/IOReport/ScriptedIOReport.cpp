@@ -1,22 +1,13 @@
 #include "Platform/IOReport/ScriptedIOReport.h"
 
+#include "Platform/Host/TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace rumo::sys {
 
 namespace {
-
-std::string_view trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::optional<long long> number(std::string_view text) {
     long long value = 0;
@@ -30,16 +21,16 @@ std::optional<long long> number(std::string_view text) {
 // "IDLE 30, V0 20": each item is a name, a space and a residency.
 std::vector<IOReportState> states(std::string_view text) {
     std::vector<IOReportState> out;
-    while (!trim(text).empty()) {
+    while (!trimBlanks(text).empty()) {
         auto comma = text.find(',');
-        auto item = trim(text.substr(0, comma));
+        auto item = trimBlanks(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
         auto space = item.rfind(' ');
         if (space == std::string_view::npos) {
             continue;
         }
-        if (auto residency = number(trim(item.substr(space + 1)))) {
-            out.push_back({std::string(trim(item.substr(0, space))), *residency});
+        if (auto residency = number(trimBlanks(item.substr(space + 1)))) {
+            out.push_back({std::string(trimBlanks(item.substr(0, space))), *residency});
         }
     }
     return out;
@@ -50,9 +41,7 @@ std::vector<IOReportState> states(std::string_view text) {
 void ScriptedIOReport::addGroup(std::string group, std::string subgroup, std::string_view script) {
     Group g{std::move(group), std::move(subgroup), false, {{}}};
     while (!script.empty()) {
-        auto newline = script.find('\n');
-        auto line = trim(script.substr(0, newline));
-        script = newline == std::string_view::npos ? std::string_view() : script.substr(newline + 1);
+        auto line = trimBlanks(takeLine(script));
         if (line.empty() || line.front() == '#') {
             continue;
         }
@@ -68,16 +57,16 @@ void ScriptedIOReport::addGroup(std::string group, std::string subgroup, std::st
         channel.group = g.group;
         channel.subgroup = g.subgroup;
         if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            channel.name = std::string(trim(line.substr(0, colon)));
+            channel.name = std::string(trimBlanks(line.substr(0, colon)));
             channel.states = states(line.substr(colon + 1));
         } else if (auto equals = line.find(" = "); equals != std::string_view::npos) {
             channel.format = IOReportChannel::Format::simple;
-            channel.name = std::string(trim(line.substr(0, equals)));
-            auto rest = trim(line.substr(equals + 3));
+            channel.name = std::string(trimBlanks(line.substr(0, equals)));
+            auto rest = trimBlanks(line.substr(equals + 3));
             auto space = rest.find(' ');
             channel.value = number(rest.substr(0, space)).value_or(0);
             channel.unit =
-                space == std::string_view::npos ? std::string() : std::string(trim(rest.substr(space)));
+                space == std::string_view::npos ? std::string() : std::string(trimBlanks(rest.substr(space)));
         } else {
             continue;
         }

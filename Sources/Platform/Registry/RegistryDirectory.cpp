@@ -1,5 +1,7 @@
 #include "Platform/Registry/RegistryDirectory.h"
 
+#include "Platform/Host/TextScan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -11,17 +13,6 @@ namespace rumo::sys {
 namespace {
 
 constexpr std::size_t maxDepth = 32;
-
-std::string_view trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::optional<RegistryValue> typedValue(std::string_view kind, std::string_view text) {
     if (kind == "text") {
@@ -72,9 +63,7 @@ void setMemberPath(RegistryValue& dictionary, std::string_view path, RegistryVal
 
 void readTypedProperties(Registry& registry, Registry::Entry entry, std::string_view text) {
     while (!text.empty()) {
-        auto newline = text.find('\n');
-        std::string_view line = trim(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        std::string_view line = trimBlanks(takeLine(text));
         if (line.empty() || line.front() == '#') {
             continue;
         }
@@ -84,7 +73,7 @@ void readTypedProperties(Registry& registry, Registry::Entry entry, std::string_
             continue;
         }
         auto value = typedValue(line.substr(0, space), line.substr(equals + 3));
-        std::string_view name = trim(line.substr(space + 1, equals - space - 1));
+        std::string_view name = trimBlanks(line.substr(space + 1, equals - space - 1));
         if (!value || name.empty()) {
             continue;
         }
@@ -113,9 +102,7 @@ void loadNode(Registry& registry, const Root& root, const std::string& path, Reg
         std::string_view rest = *classes;
         bool first = true;
         while (!rest.empty()) {
-            auto newline = rest.find('\n');
-            auto line = trim(rest.substr(0, newline));
-            rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
+            auto line = trimBlanks(takeLine(rest));
             if (!line.empty()) {
                 registry.addClass(entry, std::string(line));
                 first = false;
@@ -156,7 +143,7 @@ void loadNode(Registry& registry, const Root& root, const std::string& path, Reg
         }
         std::string nodeName = name;
         if (auto given = root.read(child + "/.name", 4096)) {
-            nodeName = std::string(trim(*given));
+            nodeName = std::string(trimBlanks(*given));
         }
         auto node = registry.add(entry, deviceTreePlane, nodeName);
         loadNode(registry, root, child, node, serviceParent, depth + 1);
@@ -170,7 +157,7 @@ void loadRegistryDirectory(Registry& registry, const Root& root, std::string_vie
     std::string path(directory);
     std::string name = "device-tree";
     if (auto given = root.read(path + "/.name", 4096)) {
-        name = std::string(trim(*given));
+        name = std::string(trimBlanks(*given));
     }
     auto top = registry.add(registry.root(), deviceTreePlane, name);
     loadNode(registry, root, path, top, std::nullopt, 0);
