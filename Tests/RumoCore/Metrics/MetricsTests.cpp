@@ -1,7 +1,7 @@
 #include "RumoCore/Metrics/Metrics.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 using rumo::Metrics::cpuPercent;
