@@ -11,6 +11,19 @@ template <class T> Reading<T> turnedOff() {
     return Reading<T>::unavailable(moduleTurnedOff);
 }
 
+// `count` cut toward zero to a whole Unit; not a number or below 0 gives 0, and past what a timer holds in
+// nanoseconds gives that limit. A plain cast of such a double is undefined.
+template <class Unit> Unit saturated(double count) {
+    constexpr auto limit = std::chrono::duration_cast<Unit>(std::chrono::nanoseconds::max());
+    if (!(count > 0)) {
+        return Unit::zero();
+    }
+    if (count >= static_cast<double>(limit.count())) {
+        return limit;
+    }
+    return Unit(static_cast<typename Unit::rep>(count));
+}
+
 } // namespace
 
 SystemSampler::SystemSampler()
@@ -39,7 +52,7 @@ SystemSampler::~SystemSampler() {
 }
 
 std::chrono::milliseconds SystemSampler::leeway(double interval) {
-    return std::chrono::milliseconds(static_cast<long long>(interval * 100));
+    return saturated<std::chrono::milliseconds>(interval * 100);
 }
 
 void SystemSampler::start(double interval, std::vector<ModuleID> modules, bool usageOnly, Handler handler) {
@@ -50,10 +63,7 @@ void SystemSampler::start(double interval, std::vector<ModuleID> modules, bool u
         modules_ = std::set<ModuleID>(modules.begin(), modules.end());
         usageOnly_ = usageOnly;
         auto timer = std::make_unique<sys::RepeatingTimer>(*queue_);
-        timer->schedule(
-            clock_.now(),
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(interval)),
-            leeway(interval));
+        timer->schedule(clock_.now(), saturated<std::chrono::nanoseconds>(interval * 1e9), leeway(interval));
         timer->setHandler([this, handler] {
             Snapshot snapshot = collect();
             if (handler) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -237,10 +238,29 @@ TEST_F(SystemSamplerTest, TicksAtOnceThenOncePerIntervalOnTheSamplerQueue) {
 }
 
 TEST(SystemSamplerLeeway, IsATenthOfTheIntervalTruncatedToWholeMilliseconds) {
-    const std::vector<std::pair<double, long long>> cases{
-        {0.5, 50}, {1.25, 125}, {10, 1000}, {0.29, 28} /* 28.999… is cut, not rounded */};
+    const long long longest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds::max()).count();
+    const std::vector<std::pair<double, long long>> cases{{0.5, 50},
+                                                          {1.25, 125},
+                                                          {10, 1000},
+                                                          {0.29, 28} /* 28.999… is cut, not rounded */,
+                                                          // Doubles no timer can hold give a leeway it can.
+                                                          {std::numeric_limits<double>::quiet_NaN(), 0},
+                                                          {-1, 0},
+                                                          {1e300, longest},
+                                                          {std::numeric_limits<double>::infinity(), longest}};
     for (const auto& [interval, millis] : cases) {
         EXPECT_EQ(SystemSampler::leeway(interval).count(), millis) << interval;
+    }
+}
+
+TEST_F(SystemSamplerTest, AnIntervalNoTimerCanHoldTicksOnceAndNeverAgain) {
+    for (double interval :
+         {std::numeric_limits<double>::infinity(), 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        snapshots.clear();
+        start(interval);
+        advance(1000 * second);
+        EXPECT_EQ(snapshots.size(), 1u) << interval;
     }
 }
 
