@@ -4,8 +4,12 @@
 
 #include "RumoCore/Model/GPU.h"
 #include "RumoCore/Model/Reading.h"
+#include "RumoCore/Model/Temperature.h"
 
+#include <optional>
 #include <string>
+
+struct rumo_gpu_sampler;
 
 namespace rumo {
 
@@ -23,6 +27,13 @@ public:
     Reading<double> watts(double now);
     // The GPU sampler's report of its tables and channels; empty without a sampler.
     std::string describeStates();
+
+private:
+    rumo_gpu_sampler* sampler_ = nullptr;
+    Reading<Temperature> temperature_ = Reading<Temperature>::unavailable("not read yet");
+    // Counts samples that gave a usage; the temperature is read on every fifth.
+    int temperatureAge_ = 0;
+    std::optional<double> energyTime_; // uptime of the last energy reading
 };
 
 } // namespace rumo

@@ -13,9 +13,14 @@ class ProviderContext {
 public:
     explicit ProviderContext(const std::string& fixture = {})
         : tree(fixture) {
-        sys::SysContext::install(std::make_shared<sys::SysContext>(sys::Root(tree.path()), clock));
+        restart();
     }
     ~ProviderContext() { sys::SysContext::install(nullptr); }
+
+    // A fresh context over the same tree, for sources that take their baseline when a context is made.
+    void restart() {
+        sys::SysContext::install(std::make_shared<sys::SysContext>(sys::Root(tree.path()), clock));
+    }
 
     FixtureTree tree;
     sys::ManualClock clock;
