@@ -65,32 +65,24 @@ void Batcher::batch(std::uint64_t now, std::string& out) {
     // Only the first rows are printed, so a partial sort suffices; the listing order breaks the last
     // ties, which makes it the stable order.
     const auto shown = static_cast<std::ptrdiff_t>(std::min(rows_.size(), rowLimit));
-    std::partial_sort(rows_.begin(), rows_.begin() + shown, rows_.end(), [](const Row& a, const Row& b) {
-        if (a.used != b.used) {
-            return a.used > b.used;
+    auto printTop = [&](auto first, auto second) {
+        std::partial_sort(rows_.begin(), rows_.begin() + shown, rows_.end(), [&](const Row& a, const Row& b) {
+            if (a.*first != b.*first) {
+                return a.*first > b.*first;
+            }
+            if (a.*second != b.*second) {
+                return a.*second > b.*second;
+            }
+            return a.order < b.order;
+        });
+        for (std::ptrdiff_t i = 0; i < shown; ++i) {
+            write(rows_[static_cast<std::size_t>(i)], out);
         }
-        if (a.footprint != b.footprint) {
-            return a.footprint > b.footprint;
-        }
-        return a.order < b.order;
-    });
-    for (std::ptrdiff_t i = 0; i < shown; ++i) {
-        write(rows_[static_cast<std::size_t>(i)], out);
-    }
+    };
+    printTop(&Row::used, &Row::footprint);
     out += "memory\n";
     // Equal footprints keep their CPU order, which among them is by CPU time, then listing order.
-    std::partial_sort(rows_.begin(), rows_.begin() + shown, rows_.end(), [](const Row& a, const Row& b) {
-        if (a.footprint != b.footprint) {
-            return a.footprint > b.footprint;
-        }
-        if (a.used != b.used) {
-            return a.used > b.used;
-        }
-        return a.order < b.order;
-    });
-    for (std::ptrdiff_t i = 0; i < shown; ++i) {
-        write(rows_[static_cast<std::size_t>(i)], out);
-    }
+    printTop(&Row::footprint, &Row::used);
     out += '\n';
 
     previous_.swap(current_);

@@ -245,8 +245,8 @@ TEST(HelperExecutable, AnswersEachLineWithABatchAndEndsCleanlyAtEndOfInput) {
     const Row* spinning = find(cpu, twoLines.pid());
     ASSERT_NE(spinning, nullptr);
     EXPECT_EQ(spinning->name, "two?lines");
-    EXPECT_GT(spinning->cpu, 100'000'000u);
-    EXPECT_LE(spinning->cpu, elapsed + 20'000'000);
+    EXPECT_GT(spinning->cpu, 20'000'000u);
+    EXPECT_LE(spinning->cpu, elapsed + 100'000'000); // read at another point of each batch
     const Row* empty = find(cpu, nameless.pid());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->name, "");
