@@ -15,7 +15,9 @@ SteadyRanking::SteadyRanking(double relativeLead, double marginLead, double fall
     , fall(fallSeconds) {}
 
 std::vector<std::string> SteadyRanking::step(const std::vector<Entry>& entries, double elapsed, bool hold) {
-    const double decay = fall > 0 ? std::exp(-std::max(elapsed, 0.0) / fall) : 0.0;
+    // A negative or not-a-number time counts as none passed, so the remembered levels stay.
+    const double passed = elapsed > 0 ? elapsed : 0.0;
+    const double decay = fall > 0 ? std::exp(-passed / fall) : 0.0;
 
     // First occurrence of each id, with not-a-number read as 0 so that every comparison below is ordered.
     std::vector<Entry> unique;

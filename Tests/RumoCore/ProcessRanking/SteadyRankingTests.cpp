@@ -48,9 +48,11 @@ TEST(SteadyRanking, FallIsRememberedAndFades) {
     EXPECT_EQ(stepwise.step({{"A", 10}, {"B", 40}}, 3, false), (Ids{"B", "A"}));
 }
 
-TEST(SteadyRanking, NegativeElapsedKeepsTheLevelAndZeroFallForgetsIt) {
-    SteadyRanking negative = cpuAfterAFiftyBForty();
-    EXPECT_EQ(negative.step({{"A", 0}, {"B", 40}}, -100, false), (Ids{"A", "B"}));
+TEST(SteadyRanking, NegativeOrNotANumberElapsedKeepsTheLevelAndZeroFallForgetsIt) {
+    for (double elapsed : {-100.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SteadyRanking ranking = cpuAfterAFiftyBForty();
+        EXPECT_EQ(ranking.step({{"A", 0}, {"B", 40}}, elapsed, false), (Ids{"A", "B"})) << elapsed;
+    }
 
     SteadyRanking noMemory(0.12, 1.0, 0);
     noMemory.step({{"A", 50}, {"B", 40}}, 0, false);
