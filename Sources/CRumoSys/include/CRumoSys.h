@@ -4,16 +4,9 @@
  * null handle on failure. Every call after creation runs on the sampler queue. */
 
 #include "rumo_cpu.h"
-#include "rumo_sys.h"
-
-#if __has_include("rumo_gpu.h")
 #include "rumo_gpu.h"
-#endif
-#if __has_include("rumo_smc.h")
-#include "rumo_smc.h"
-#endif
-#if __has_include("rumo_hid.h")
 #include "rumo_hid.h"
-#endif
+#include "rumo_smc.h"
+#include "rumo_sys.h"
 
 #endif

@@ -1,12 +1,8 @@
 #include "Platform/IOReport/LinuxIOReport.h"
 
 #include "Platform/IOReport/LinuxCpuStates.h"
-#include "Platform/IOReport/ScriptedIOReport.h"
-
-#if __has_include("Platform/IOReport/LinuxGpuSources.h")
 #include "Platform/IOReport/LinuxGpuSources.h"
-#define RUMO_LINUX_GPU_SOURCES 1
-#endif
+#include "Platform/IOReport/ScriptedIOReport.h"
 
 #include <unistd.h>
 
@@ -19,11 +15,7 @@ std::shared_ptr<IOReport> makeIOReport(const Root& root, const Clock& clock) {
         return report;
     }
     report->addSource(std::make_unique<LinuxCpuStates>(root, sysconf(_SC_CLK_TCK)));
-#ifdef RUMO_LINUX_GPU_SOURCES
     addLinuxGpuSources(*report, root, clock);
-#else
-    (void)clock;
-#endif
     return report;
 }
 

@@ -2,12 +2,8 @@
 
 #include "Platform/Host/CpuFrequencies.h"
 #include "Platform/Host/CpuLayout.h"
-#include "Platform/Registry/RegistryDirectory.h"
-
-#if __has_include("Platform/Registry/LinuxGraphicsNodes.h")
 #include "Platform/Registry/LinuxGraphicsNodes.h"
-#define RUMO_LINUX_GRAPHICS_NODES 1
-#endif
+#include "Platform/Registry/RegistryDirectory.h"
 
 #include <string>
 
@@ -91,9 +87,7 @@ std::shared_ptr<const Registry> makeRegistry(const Root& root) {
     }
     serviceRoot(*registry);
     addLinuxCpuNodes(*registry, root);
-#ifdef RUMO_LINUX_GRAPHICS_NODES
     addLinuxGraphicsNodes(*registry, root);
-#endif
     return registry;
 }
 
