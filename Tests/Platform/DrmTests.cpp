@@ -91,6 +91,33 @@ TEST(DrmCard, XeReadsItsGtFrequencyFolder) {
     EXPECT_EQ(card->idleMilliseconds(), 20);
 }
 
+TEST(DrmCard, LevelsStayWithinWhatAFrequencyTableHolds) {
+    struct Case {
+        const char* driver;
+        std::vector<std::pair<const char*, const char*>> files;
+        std::vector<std::uint32_t> mhz;
+    };
+    const Case cases[] = {
+        {"amdgpu", {{"device/pp_dpm_sclk", "0: 500Mhz\n1: 25Mhz *\n2: 2400Mhz\n"}}, {500, 2400}},
+        {"amdgpu", {{"device/pp_dpm_sclk", "0: 500Mhz\n1: 4294967Mhz\n"}}, {500}},
+        {"i915", {{"gt_RPn_freq_mhz", "50\n"}, {"gt_RP0_freq_mhz", "200\n"}}, {100, 150, 200}},
+        {"i915", {{"gt_RPn_freq_mhz", "300\n"}, {"gt_RP0_freq_mhz", "-1\n"}}, {}},
+        {"xe",
+         {{"device/tile0/gt0/freq0/rpn_freq", "300\n"}, {"device/tile0/gt0/freq0/rp0_freq", "99999999999\n"}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SensorTree tree;
+        tree.write("sys/class/drm/card0/device/uevent", std::string("DRIVER=") + c.driver + "\n");
+        for (const auto& [file, text] : c.files) {
+            tree.write(std::string("sys/class/drm/card0/") + file, text);
+        }
+        auto card = DrmCard::first(tree.root());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->clockLevelsMHz(), c.mhz) << c.driver << " " << c.files[0].second;
+    }
+}
+
 TEST(DrmCard, NoSupportedCardIsNone) {
     SensorTree tree;
     EXPECT_FALSE(DrmCard::first(tree.root()));

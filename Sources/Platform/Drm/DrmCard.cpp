@@ -11,6 +11,19 @@ namespace {
 
 constexpr std::string_view drmClass = "sys/class/drm";
 
+// The device tree's frequency reader takes 100 MHz to 10 GHz and refuses a whole table for one value
+// outside, so a level beyond these (a deep-sleep clock amdgpu lists as current) must not reach it.
+constexpr std::uint32_t lowestLevelMHz = 100;
+constexpr std::uint32_t highestLevelMHz = 10'000;
+
+// A range end in MHz; nothing for a figure no clock can have (and that no cast may take).
+std::optional<std::uint32_t> rangeEnd(std::optional<double> mhz) {
+    if (!mhz || !(*mhz >= 1) || *mhz > highestLevelMHz) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*mhz);
+}
+
 std::optional<DrmDriver> driverNamed(std::string_view name) {
     if (name == "amdgpu") {
         return DrmDriver::amdgpu;
@@ -114,25 +127,25 @@ std::vector<std::uint32_t> DrmCard::clockLevelsMHz() const {
         }
         break;
     case DrmDriver::i915: {
-        auto low = first({"gt_RPn_freq_mhz", "gt/gt0/rps_RPn_freq_mhz"});
-        auto high = first({"gt_RP0_freq_mhz", "gt/gt0/rps_RP0_freq_mhz"});
-        if (low && high && *low > 0) {
-            levels = rangeLevels(static_cast<std::uint32_t>(*low), static_cast<std::uint32_t>(*high));
+        auto low = rangeEnd(first({"gt_RPn_freq_mhz", "gt/gt0/rps_RPn_freq_mhz"}));
+        auto high = rangeEnd(first({"gt_RP0_freq_mhz", "gt/gt0/rps_RP0_freq_mhz"}));
+        if (low && high) {
+            levels = rangeLevels(std::max(*low, lowestLevelMHz), *high);
         }
         break;
     }
     case DrmDriver::xe: {
-        auto low = first({"device/tile0/gt0/freq0/rpn_freq"});
-        auto high = first({"device/tile0/gt0/freq0/rp0_freq"});
-        if (low && high && *low > 0) {
-            levels = rangeLevels(static_cast<std::uint32_t>(*low), static_cast<std::uint32_t>(*high));
+        auto low = rangeEnd(first({"device/tile0/gt0/freq0/rpn_freq"}));
+        auto high = rangeEnd(first({"device/tile0/gt0/freq0/rp0_freq"}));
+        if (low && high) {
+            levels = rangeLevels(std::max(*low, lowestLevelMHz), *high);
         }
         break;
     }
     }
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    std::erase(levels, 0u);
+    std::erase_if(levels, [](std::uint32_t mhz) { return mhz < lowestLevelMHz || mhz > highestLevelMHz; });
     if (levels.size() > maxClockLevels) {
         levels.erase(levels.begin() + maxClockLevels - 1, levels.end() - 1);
     }

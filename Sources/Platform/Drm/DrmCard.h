@@ -27,8 +27,8 @@ public:
     // "sys/class/drm/card0/device"
     std::string devicePath() const;
 
-    // Clock levels in MHz, ascending and distinct, at most maxClockLevels (the top one always kept). i915
-    // and xe have a range, read as 50 MHz steps.
+    // Clock levels in MHz, ascending and distinct, 100 to 10,000 MHz (what a frequency table may hold), at
+    // most maxClockLevels (the top one always kept). i915 and xe have a range, read as 50 MHz steps.
     std::vector<std::uint32_t> clockLevelsMHz() const;
     std::optional<double> currentMHz() const;
     // The driver's own busy figure, 0 to 100 (amdgpu).
