@@ -183,6 +183,25 @@ TEST(GpuSampler, AmdgpuCardEndToEnd) {
     EXPECT_DOUBLE_EQ(stats.memory, 104857600.0 + 536870912.0);
 }
 
+TEST(GpuSampler, AnIntervalWithoutAClockIsLeftOutWhole) {
+    SensorTree tree("gpu/amdgpu");
+    const std::string sclk = "sys/class/drm/card0/device/pp_dpm_sclk";
+    tree.install();
+    auto sampler = create();
+
+    tree.advanceSeconds(1);
+    tree.write(sclk, "0: 500Mhz\n1: 1200Mhz\n2: 2100Mhz\n");
+    tree.remove("sys/class/drm/card0/device/hwmon/hwmon2/freq1_input");
+    rumo_gpu_freq out{};
+    EXPECT_EQ(rumo_gpu_sampler_update(sampler.get(), &out), -1) << "busy time with no clock to name";
+
+    tree.advanceSeconds(1);
+    tree.write(sclk, "0: 500Mhz\n1: 1200Mhz *\n2: 2100Mhz\n");
+    ASSERT_EQ(rumo_gpu_sampler_update(sampler.get(), &out), 0);
+    EXPECT_DOUBLE_EQ(out.active, 0.37)
+        << "the failed interval's idle time is not counted without its busy time";
+}
+
 TEST(GpuSampler, IntelIntegratedGraphicsWithoutMemoryFigures) {
     SensorTree tree("gpu/intel-igpu");
     tree.install();

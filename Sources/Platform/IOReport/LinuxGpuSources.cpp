@@ -50,13 +50,14 @@ std::vector<IOReportState> LinuxGpuStates::states() const {
 bool LinuxGpuStates::sample(std::vector<IOReportChannel*>& channels, std::size_t sample) {
     (void)sample;
     if (auto split = activity_.advance()) {
-        residency_[0] += std::llround(split->idleNanoseconds);
+        std::size_t nearest = 0;
         if (split->busyNanoseconds > 0) {
             auto current = card_.currentMHz();
             if (!current) {
-                return false; // busy time that no level can be named for
+                // Busy time that no level can be named for. The idle part is not credited either, or the
+                // next delta would hold this interval's idle time without its busy time.
+                return false;
             }
-            std::size_t nearest = 0;
             for (std::size_t i = 1; i < levels_.size(); ++i) {
                 if (std::fabs(levels_[i] - *current) < std::fabs(levels_[nearest] - *current)) {
                     nearest = i;
@@ -64,6 +65,7 @@ bool LinuxGpuStates::sample(std::vector<IOReportChannel*>& channels, std::size_t
             }
             residency_[nearest + 1] += std::llround(split->busyNanoseconds);
         }
+        residency_[0] += std::llround(split->idleNanoseconds);
     }
     for (auto* channel : channels) {
         channel->states = states();
