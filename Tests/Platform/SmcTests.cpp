@@ -118,6 +118,19 @@ TEST(LinuxSmcKeys, LaptopOnBatteryGivesSystemPowerAndNoAdapterPower) {
     EXPECT_FALSE(readFloat(*table, "PSTR")) << "a charging battery's figure is not the machine's load";
 }
 
+TEST(LinuxSmcKeys, MainsWithoutFiguresMakesAdapterPowerUnknownUnlessAMeasuredOneIsOnline) {
+    SensorTree tree("smc/laptop");
+    auto table = linuxSmcKeys(tree.root(), tree.clock);
+    tree.write("sys/class/power_supply/AC/online", "1\n");
+    EXPECT_FALSE(readFloat(*table, "PDTR")) << "power comes in, but through no supply that measures it";
+
+    const std::string usb = "sys/class/power_supply/ucsi-source-psy-USBC000:001/";
+    tree.write(usb + "online", "1\n");
+    tree.write(usb + "voltage_now", "20000000\n");
+    tree.write(usb + "current_now", "3000000\n");
+    EXPECT_FLOAT_EQ(*readFloat(*table, "PDTR"), 60.0f) << "the mains supply mirrors the measured charger";
+}
+
 TEST(LinuxSmcKeys, PsysEnergyBecomesWattsFromTheContextsBaseline) {
     SensorTree tree("smc/laptop");
     tree.write("sys/class/powercap/intel-rapl:1/name", "psys\n");

@@ -96,19 +96,22 @@ SmcKeyTable::FloatSource systemPower(const Root& root, const Clock& clock) {
 }
 
 SmcKeyTable::FloatSource adapterPower(const Root& root) {
-    std::vector<std::string> adapters;
+    std::vector<std::string> measured;
+    std::vector<std::string> unmeasured;
     for (auto& path : suppliesOfType(root, isAdapter)) {
-        if (reportsPower(root, path)) {
-            adapters.push_back(std::move(path));
-        }
+        (reportsPower(root, path) ? measured : unmeasured).push_back(std::move(path));
     }
-    if (adapters.empty()) {
+    if (measured.empty()) {
         return nullptr;
     }
-    return [root, adapters]() -> std::optional<float> {
+    auto online = [root](const std::string& adapter) {
+        return root.readInteger(adapter + "/online").value_or(0) > 0;
+    };
+    return [root, measured, unmeasured, online]() -> std::optional<float> {
         double total = 0;
-        for (const auto& adapter : adapters) {
-            if (root.readInteger(adapter + "/online").value_or(0) <= 0) {
+        bool any = false;
+        for (const auto& adapter : measured) {
+            if (!online(adapter)) {
                 continue; // an adapter that is not plugged in delivers nothing
             }
             auto watts = supplyWatts(root, adapter);
@@ -116,6 +119,13 @@ SmcKeyTable::FloatSource adapterPower(const Root& root) {
                 return std::nullopt;
             }
             total += *watts;
+            any = true;
+        }
+        // Power that comes in only through a supply without figures (a barrel charger beside idle USB-C
+        // ports) is unknown, not 0. Beside a measured one it is mostly the same power seen twice (firmware
+        // often shows a USB-C charger as its mains supply too), so then the measured figure stands.
+        if (!any && std::any_of(unmeasured.begin(), unmeasured.end(), online)) {
+            return std::nullopt;
         }
         return static_cast<float>(total);
     };
