@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 
 using rumo::Config;
@@ -33,6 +35,14 @@ TEST(Config, TemplateIsTheCommentedDefaultFile) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 47);
     EXPECT_TRUE(text.ends_with(",\n}\n"));
     EXPECT_EQ(Config::decode(text), Config{});
+
+    // Byte for byte the file users have been given, so no comment or blank drifts unnoticed.
+    std::ifstream file(RUMO_FIXTURES "/settings/default-config.json5", std::ios::binary);
+    ASSERT_TRUE(file);
+    std::stringstream given;
+    given << file.rdbuf();
+    EXPECT_EQ(given.str().size(), 1640u);
+    EXPECT_EQ(text, given.str());
 
     // Every key sits on its own line, two blanks in, whole value and comma on that line.
     nlohmann::ordered_json keys = Config{};
