@@ -1,6 +1,5 @@
 #include "RumoSensors/Processes/ProcessProvider.h"
 
-#include "Platform/Proc/ProcMounts.h"
 #include "RumoSensors/Processes/HelperProcess.h"
 
 #include <algorithm>
@@ -90,8 +89,6 @@ bool ProcessProvider::start() {
         return false;
     }
     privileged_ = location->privileged;
-    auto mountinfo = root_.read("proc/self/mountinfo");
-    procShowsAllUsers_ = mountinfo && !sys::procHidesOtherUsers(*mountinfo);
     previous_.clear();
     previousTime_ = 0;
     return true;
@@ -99,10 +96,6 @@ bool ProcessProvider::start() {
 
 void ProcessProvider::stop() {
     process_.reset(); // closes both pipes, kills the helper if it still runs, and reaps it
-}
-
-bool ProcessProvider::coversAllUsers() const {
-    return privileged_ || procShowsAllUsers_;
 }
 
 std::optional<HelperBatch> ProcessProvider::readBatch() {
@@ -153,7 +146,7 @@ Reading<ProcessList> ProcessProvider::sample(double now) {
     }
     std::erase_if(apps_, [&](const auto& entry) { return !present.contains(entry.first); });
 
-    list.coversAllUsers = coversAllUsers();
+    list.coversAllUsers = privileged_;
     list.helperOutdated = batch->version < 4;
     return Reading<ProcessList>::of(std::move(list));
 }
@@ -204,7 +197,7 @@ Reading<ProcessList> ProcessProvider::legacySample(const HelperBatch& batch, dou
         }
         ProcessList list;
         list.top = ProcessSample::folded(rows, ProcessSort::cpu);
-        list.coversAllUsers = coversAllUsers();
+        list.coversAllUsers = privileged_;
         list.helperOutdated = true;
         result = Reading<ProcessList>::of(std::move(list));
     }

@@ -77,13 +77,11 @@ private:
     std::vector<ProcessSample> samples(const std::vector<HelperRow>& rows, ProcessSort sort, double seconds);
     Reading<ProcessList> legacySample(const HelperBatch& batch, double now);
     LookUp lookUp(std::int32_t pid, const std::string& name);
-    bool coversAllUsers() const;
 
     std::unique_ptr<HelperProcess> process_;
     std::map<std::int32_t, std::uint64_t> previous_; // older helper: cumulative CPU per process
     double previousTime_ = 0;
-    bool privileged_ = false;
-    bool procShowsAllUsers_ = false; // /proc lets any user read every process
+    bool privileged_ = false; // the set-user-ID copy: only then do the rows claim every user
     int limit_;
     std::map<std::int32_t, AppEntry> apps_;
 

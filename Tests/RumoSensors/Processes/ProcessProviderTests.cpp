@@ -53,8 +53,9 @@ public:
     }
     const FixtureTree& tree() const { return tree_; }
 
-    ProcessProvider provider(int limit = 96, std::chrono::milliseconds deadline = 400ms) const {
-        return ProcessProvider(limit, HelperLocation{tree_.path() + "/helper", false},
+    ProcessProvider provider(int limit = 96, std::chrono::milliseconds deadline = 400ms,
+                             bool privileged = false) const {
+        return ProcessProvider(limit, HelperLocation{tree_.path() + "/helper", privileged},
                                sys::Root(tree_.path()), deadline);
     }
 
@@ -91,7 +92,34 @@ TEST(ProcessProvider, WaitsForTheSecondBatchThenReadsBothLists) {
     EXPECT_EQ(list->byMemory,
               (std::vector<ProcessSample>{{11, "be ta", 0.0, 900}, {10, "alpha", 50.0, 500}}));
     EXPECT_FALSE(list->helperOutdated);
-    EXPECT_FALSE(list->coversAllUsers); // not privileged, and this tree has no mount table to tell
+}
+
+TEST(ProcessProvider, CoversAllUsersOnlyWithThePrivilegedCopy) {
+    struct Case {
+        const char* what;
+        const char* second; // the helper's second batch
+        bool privileged;
+    };
+    const Case cases[] = {
+        {"current, privileged", "rumo-helper 4 1000000000\n1 0 5 a\nmemory\n\n", true},
+        {"current, plain", "rumo-helper 4 1000000000\n1 0 5 a\nmemory\n\n", false},
+        {"header-less, privileged", "1 0 5 a\n\n", true},
+        {"header-less, plain", "1 0 5 a\n\n", false},
+    };
+    for (const auto& c : cases) {
+        ScriptedHelper helper;
+        if (c.second[0] == '1') {
+            helper.batch(1, "1 0 5 a\n\n");
+        }
+        helper.batch(2, c.second);
+        // Every user's processes are readable here, yet only the privileged copy may claim them all.
+        helper.tree().write("proc/self/mountinfo", "22 1 0:5 / /proc rw,nosuid - proc proc rw\n");
+        auto provider = helper.provider(96, 400ms, c.privileged);
+        provider.sample(1);
+        auto list = provider.sample(2).value();
+        ASSERT_TRUE(list) << c.what;
+        EXPECT_EQ(list->coversAllUsers, c.privileged) << c.what;
+    }
 }
 
 TEST(ProcessProvider, OlderVersionsAreReadByTheirOwnRules) {
