@@ -96,6 +96,10 @@ bool UpdateFeed::isDownloadAddress(std::string_view address) {
 }
 
 std::optional<ReleaseInfo> UpdateFeed::release(std::string_view answer) {
+    // The JSON reader stops at a NUL byte as if the text ended there; no JSON text holds one.
+    if (answer.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
     nlohmann::json root = nlohmann::json::parse(answer, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
         return std::nullopt;

@@ -78,6 +78,7 @@ TEST(UpdateFeed, RefusesAnswersThatAreNoInstallableRelease) {
     for (const char* text : {"", "{", "not json", "{\"tag_name\": \"1.4\", assets: []}", "\xff"}) {
         EXPECT_FALSE(UpdateFeed::release(text)) << text;
     }
+    EXPECT_FALSE(UpdateFeed::release(answer().dump() + std::string("\0{}", 3))) << "text after a NUL byte";
 }
 
 TEST(UpdateFeed, TakesTheFirstMatchingAsset) {
