@@ -138,7 +138,9 @@ private:
     [[noreturn]] void failAt(const std::string& problem, std::size_t at) const {
         std::size_t line = 1;
         std::size_t column = 1;
-        for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
+        // Editors do not show a byte-order mark, so it takes no column.
+        std::size_t first = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        for (std::size_t i = first; i < at && i < text_.size(); ++i) {
             char c = text_[i];
             if (c == '\n' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) {
                 ++line;

@@ -107,6 +107,7 @@ TEST(Json5, ReportsWhereTheTextGoesWrong) {
         {"'\xED\xA0\x80'", 1, 2}, // an encoded surrogate
         {"'\xC0\xAF'", 1, 2},     // an overlong form
         {"\r[\r1 2]", 3, 3},
+        {"\xEF\xBB\xBF{a 1}", 1, 4}, // the byte-order mark takes no column
     };
     for (const Case& c : cases) {
         try {
