@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <linux/capability.h>
 #include <map>
 #include <poll.h>
 #include <regex>
@@ -300,26 +301,49 @@ TEST(HelperExecutable, RunsWithItsStandardErrorClosed) {
     EXPECT_EQ(helper.wait(), 0);
 }
 
-// A copy owned by root with the set-user-ID bit, as the privileged install is; empty when this machine
-// cannot show it (not root, or a file system mounted nosuid).
-std::string privilegedCopy() {
-    if (::geteuid() != 0) {
-        return {};
-    }
-    auto dir = std::filesystem::temp_directory_path() / ("rumo-helper-setuid-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::permissions(dir, std::filesystem::perms(0755));
-    struct statvfs fs {};
-    if (::statvfs(dir.c_str(), &fs) != 0 || (fs.f_flag & ST_NOSUID) != 0) {
-        return {};
-    }
-    auto copy = dir / "rumo-helper";
-    std::filesystem::copy_file(builtHelper, copy, std::filesystem::copy_options::overwrite_existing);
-    if (::chown(copy.c_str(), 0, 0) != 0 || ::chmod(copy.c_str(), 04755) != 0) {
-        return {};
-    }
-    return copy.string();
+bool inBoundingSet(int capability) {
+    return ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) == 1;
 }
+
+// A copy owned by root with the set-user-ID bit, as the privileged install is, removed again at the end;
+// an empty path when this machine cannot show it: not root, a file system mounted nosuid, or a container
+// where exec grants no privilege (no_new_privs) or the copy could not change its ids.
+class PrivilegedCopy {
+public:
+    PrivilegedCopy() {
+        if (::geteuid() != 0 || ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 0 || !inBoundingSet(CAP_SETUID) ||
+            !inBoundingSet(CAP_SETGID)) {
+            return;
+        }
+        struct statvfs fs {};
+        const auto temp = std::filesystem::temp_directory_path();
+        if (::statvfs(temp.c_str(), &fs) != 0 || (fs.f_flag & ST_NOSUID) != 0) {
+            return;
+        }
+        dir_ = temp / ("rumo-helper-setuid-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+        auto copy = dir_ / "rumo-helper";
+        std::filesystem::copy_file(builtHelper, copy, std::filesystem::copy_options::overwrite_existing);
+        if (::chown(copy.c_str(), 0, 0) == 0 && ::chmod(copy.c_str(), 04755) == 0) {
+            path_ = copy.string();
+        }
+    }
+    ~PrivilegedCopy() {
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
+    }
+    PrivilegedCopy(const PrivilegedCopy&) = delete;
+    PrivilegedCopy& operator=(const PrivilegedCopy&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string path_;
+};
 
 constexpr uid_t nobody = 65534;
 
@@ -355,11 +379,11 @@ std::map<std::string, std::string> statusOf(pid_t pid) {
 }
 
 TEST(HelperExecutable, SetUserIdCopyGivesUpRootBeforeAnswering) {
-    auto copy = privilegedCopy();
-    if (copy.empty()) {
+    PrivilegedCopy copy;
+    if (copy.path().empty()) {
         GTEST_SKIP() << "needs root and a file system that honours set-user-ID";
     }
-    Helper helper(copy, Start{.beforeExec = becomeNobody});
+    Helper helper(copy.path(), Start{.beforeExec = becomeNobody});
     helper.send("\n");
     ASSERT_TRUE(BatchOutput::parse(helper.readBatch()).whole);
     auto status = statusOf(helper.pid());
@@ -371,16 +395,15 @@ TEST(HelperExecutable, SetUserIdCopyGivesUpRootBeforeAnswering) {
     helper.closeInput();
     EXPECT_EQ(helper.wait(), 0);
     EXPECT_EQ(helper.standardError(), "");
-    std::filesystem::remove_all(std::filesystem::path(copy).parent_path());
 }
 
 TEST(HelperExecutable, UnderHiddenPidsKeepsOnlyTheCapabilityToReadOthers) {
-    auto copy = privilegedCopy();
-    if (copy.empty()) {
-        GTEST_SKIP() << "needs root and a file system that honours set-user-ID";
+    PrivilegedCopy copy;
+    if (copy.path().empty() || !inBoundingSet(CAP_SYS_PTRACE)) {
+        GTEST_SKIP() << "needs root with CAP_SYS_PTRACE and a file system that honours set-user-ID";
     }
     Spinner rootsOwn("rumo-spinner");
-    Helper helper(copy, Start{.beforeExec = hidePidsThenBecomeNobody});
+    Helper helper(copy.path(), Start{.beforeExec = hidePidsThenBecomeNobody});
     helper.send("\n");
     auto first = helper.readBatch(5s);
     if (first.empty() && helper.wait() == 77) {
@@ -399,7 +422,6 @@ TEST(HelperExecutable, UnderHiddenPidsKeepsOnlyTheCapabilityToReadOthers) {
     EXPECT_NE(find(rows(batch.cpu), rootsOwn.pid()), nullptr) << "root's process is not seen";
     helper.closeInput();
     EXPECT_EQ(helper.wait(), 0);
-    std::filesystem::remove_all(std::filesystem::path(copy).parent_path());
 }
 
 } // namespace
