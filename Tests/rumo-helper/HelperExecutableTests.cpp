@@ -36,8 +36,14 @@ const std::string builtHelper = std::string(RUMO_BINARY_DIR) + "/Sources/rumo-he
 class Spinner {
 public:
     explicit Spinner(const char* name) {
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that crashes must not leave a core spinning behind it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+            if (::getppid() != parent) {
+                ::_exit(0);
+            }
             ::prctl(PR_SET_NAME, name, 0, 0, 0);
             volatile unsigned long spins = 0;
             for (;;) {
