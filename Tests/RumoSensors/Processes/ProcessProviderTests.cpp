@@ -362,17 +362,20 @@ TEST(ProcessProvider, ListsThisMachinesProcessesThroughTheBuiltHelper) {
     ASSERT_FALSE(list->top.empty());
     ASSERT_FALSE(list->byMemory.empty());
     EXPECT_FALSE(list->helperOutdated);
-    bool selfFound = false;
+    bool started = false;
     for (const auto& row : list->byMemory) {
         EXPECT_GT(row.pid, 0);
         EXPECT_FALSE(row.name.empty());
-        selfFound = selfFound || row.pid == ::getpid();
+        started = started || row.startTime.has_value();
     }
     for (std::size_t i = 1; i < list->byMemory.size(); ++i) {
         EXPECT_GE(list->byMemory[i - 1].memoryBytes, list->byMemory[i].memoryBytes);
     }
-    EXPECT_TRUE(list->top.front().startTime.has_value());
-    (void)selfFound;
+    for (const auto& row : list->top) {
+        started = started || row.startTime.has_value();
+    }
+    // Any one row may have ended before its lookup (busy machines run short processes), not all of them.
+    EXPECT_TRUE(started);
 }
 
 } // namespace
