@@ -1,13 +1,13 @@
 #include "CRumoSys.h"
-#include "CRumoSys/CpuFixtureTree.h"
 #include "Platform/ReportWriter/ReportWriter.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 using rumo::sys::ReportWriter;
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(ReportWriter, KeepsWholeLinesAndMarksTheCut) {
 }
 
 TEST(CpuReport, DescribesTablesPropertiesCpusAndChannels) {
-    CpuFixtureTree tree("pmgr");
+    FixtureTree tree("cpu/pmgr");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     EXPECT_EQ(describe(sampler).substr(describe(sampler).find("channels of IOReport")),
@@ -110,7 +110,7 @@ TEST(CpuReport, DescribesTablesPropertiesCpusAndChannels) {
 }
 
 TEST(CpuReport, SaysWhyNothingWasFound) {
-    CpuFixtureTree tree("homogeneous");
+    FixtureTree tree("cpu/homogeneous");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     std::vector<rumo_core_freq> records(128);
@@ -133,7 +133,7 @@ TEST(CpuReport, SaysWhyNothingWasFound) {
 }
 
 TEST(CpuReport, OtherChannelsAndMissingPieces) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("rumo/registry/arm-io/.name", "arm-io\n");
     tree.write(
         "rumo/ioreport/CPU Stats/CPU Core Performance States",
@@ -166,7 +166,7 @@ TEST(CpuReport, OtherChannelsAndMissingPieces) {
 }
 
 TEST(CpuReport, ListsAtMostEightNodesAnd48PropertiesEach) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     for (int node = 0; node < 10; ++node) {
         tree.write("rumo/registry/n" + std::to_string(node) + "/voltage-states-extra", "x");
     }

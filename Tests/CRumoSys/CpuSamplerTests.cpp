@@ -1,11 +1,12 @@
 #include "CRumoSys.h"
-#include "CRumoSys/CpuFixtureTree.h"
+#include "Support/FixtureTree.h"
+#include "Support/FrequencyEntries.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 using rumo::testing::frequencyEntries;
 
 namespace {
@@ -42,21 +43,21 @@ const rumo_core_freq* find(const Update& u, const std::string& name) {
 }
 
 // A tree with a power manager holding the given tables and one replayed interval of the given channels.
-void writeTables(const CpuFixtureTree& tree, const std::vector<std::pair<int, std::string>>& tables) {
+void writeTables(const FixtureTree& tree, const std::vector<std::pair<int, std::string>>& tables) {
     tree.write("rumo/registry/arm-io/pmgr/.class", "AppleARMIODevice\n");
     for (const auto& [index, bytes] : tables) {
         tree.write("rumo/registry/arm-io/pmgr/voltage-states" + std::to_string(index) + "-sram", bytes);
     }
 }
 
-void writeInterval(const CpuFixtureTree& tree, const std::string& zero, const std::string& after) {
+void writeInterval(const FixtureTree& tree, const std::string& zero, const std::string& after) {
     tree.write(script, zero + "\n--\n" + after + "\n");
 }
 
 } // namespace
 
 TEST(CpuSampler, ResidencyWeightedFrequenciesPerCore) {
-    CpuFixtureTree tree("pmgr");
+    FixtureTree tree("cpu/pmgr");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     ASSERT_NE(sampler, nullptr);
@@ -135,7 +136,7 @@ TEST(CpuSampler, WhichTableACoreUses) {
          1},
     };
     for (const auto& c : cases) {
-        CpuFixtureTree tree;
+        FixtureTree tree;
         writeTables(tree, c.tables);
         writeInterval(tree, std::string(c.channel) + ": " + two, std::string(c.channel) + ": " + interval);
         tree.install();
@@ -150,7 +151,7 @@ TEST(CpuSampler, WhichTableACoreUses) {
 }
 
 TEST(CpuSampler, RecordsStayWithinTheirLimits) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     writeTables(tree, {{5, frequencyEntries({1000'000})}});
     const std::string longName = "PACC0_CLUSTER_COMPLEX_NUMBER_PCPU12"; // 35 bytes; cut, it would read PCPU1
     std::string states;
@@ -182,7 +183,7 @@ TEST(CpuSampler, FailuresGiveMinusOne) {
     EXPECT_EQ(update(nullptr).count, -1);
     rumo_cpu_sampler_destroy(nullptr);
 
-    CpuFixtureTree refused;
+    FixtureTree refused;
     writeTables(refused, {{5, frequencyEntries({1000'000})}});
     refused.write(script, "no subscription\nPCPU0: IDLE 0\n");
     refused.install();
@@ -191,7 +192,7 @@ TEST(CpuSampler, FailuresGiveMinusOne) {
     EXPECT_EQ(update(sampler).count, -1);
     rumo_cpu_sampler_destroy(sampler);
 
-    CpuFixtureTree empty;
+    FixtureTree empty;
     empty.write(script, "--\n");
     empty.install();
     sampler = rumo_cpu_sampler_create();
@@ -200,7 +201,7 @@ TEST(CpuSampler, FailuresGiveMinusOne) {
 }
 
 TEST(CpuSamplerOnLinux, TwoUpdatesGiveEachCoresShareAndFrequencies) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
 
@@ -235,7 +236,7 @@ TEST(CpuSamplerOnLinux, TwoUpdatesGiveEachCoresShareAndFrequencies) {
 }
 
 TEST(CpuSamplerOnLinux, RangeDriversReadTheCurrentFrequency) {
-    CpuFixtureTree tree("hybrid");
+    FixtureTree tree("cpu/hybrid");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     tree.write("proc/stat",
@@ -251,7 +252,7 @@ TEST(CpuSamplerOnLinux, RangeDriversReadTheCurrentFrequency) {
 }
 
 TEST(CpuSamplerOnLinux, WithoutCpufreqTheGroupHasNoChannels) {
-    CpuFixtureTree tree("homogeneous");
+    FixtureTree tree("cpu/homogeneous");
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     EXPECT_EQ(update(sampler).count, 0);
@@ -263,9 +264,9 @@ TEST(CpuClusterTypes, OneLetterPerLogicalCpu) {
         const char* fixture;
         std::string expected;
     };
-    for (const auto& c : {Case{"hybrid", "PPEE"}, Case{"biglittle", "EEEEPP"}, Case{"homogeneous", "PP"},
-                          Case{"pmgr", "EEPP"}}) {
-        CpuFixtureTree tree(c.fixture);
+    for (const auto& c : {Case{"cpu/hybrid", "PPEE"}, Case{"cpu/biglittle", "EEEEPP"},
+                          Case{"cpu/homogeneous", "PP"}, Case{"cpu/pmgr", "EEPP"}}) {
+        FixtureTree tree(c.fixture);
         tree.install();
         uint8_t types[8] = {9, 9, 9, 9, 9, 9, 9, 9};
         int32_t n = rumo_cpu_cluster_types(types, 8);
@@ -276,7 +277,7 @@ TEST(CpuClusterTypes, OneLetterPerLogicalCpu) {
 }
 
 TEST(CpuClusterTypes, SkipsWhatItCannotPlace) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("rumo/registry/cpus/a/cluster-type", "P");
     tree.write("rumo/registry/cpus/a/logical-cpu-id", std::string("\3\0\0\0", 4));
     tree.write("rumo/registry/cpus/b/cluster-type", "e"); // not a letter A-Z
@@ -293,7 +294,7 @@ TEST(CpuClusterTypes, SkipsWhatItCannotPlace) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(types), 4), std::string("M\0\0P", 4));
     EXPECT_EQ(rumo_cpu_cluster_types(nullptr, 0), 0);
 
-    CpuFixtureTree bare;
+    FixtureTree bare;
     bare.write("rumo/registry/arm-io/.name", "arm-io\n");
     bare.install();
     EXPECT_EQ(rumo_cpu_cluster_types(types, 4), -1) << "no cpus node";

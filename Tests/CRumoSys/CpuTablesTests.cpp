@@ -1,6 +1,7 @@
-#include "CRumoSys/CpuFixtureTree.h"
 #include "CRumoSys/cpu/CpuSampler.h"
 #include "CRumoSys/cpu/FrequencyTables.h"
+#include "Support/FixtureTree.h"
+#include "Support/FrequencyEntries.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +10,7 @@
 using rumo::crumo::frequencies_from;
 using rumo::crumo::sram_table_index;
 using rumo::sys::RegistryValue;
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 using rumo::testing::frequencyEntries;
 
 namespace {
@@ -33,7 +34,7 @@ std::string tables(const rumo_cpu_sampler& s) {
     return out;
 }
 
-std::string tablesOf(const CpuFixtureTree& tree) {
+std::string tablesOf(const FixtureTree& tree) {
     tree.install();
     auto* sampler = rumo_cpu_sampler_create();
     std::string out = tables(*sampler);
@@ -102,13 +103,13 @@ TEST(SramTableIndex, OnlyTheExactNameWithPlainDigits) {
 }
 
 TEST(CpuSamplerTables, PowerManagerTablesComeFirst) {
-    CpuFixtureTree tree("pmgr");
+    FixtureTree tree("cpu/pmgr");
     // voltage-states9-sram holds a 50 MHz entry and voltage-states5-sramx is not a table name.
     EXPECT_EQ(tablesOf(tree), "pmgr 1:600,1800 5:600,3228");
 }
 
 TEST(CpuSamplerTables, ElseTheOneDeviceTreeNodeThatHasThem) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("rumo/registry/cpus/cpu0/cluster-type", std::string("P\0", 2));
     tree.write("rumo/registry/soc/clocks/voltage-states7-sram", frequencyEntries({1'000'000, 2'000'000}));
     tree.write("rumo/registry/soc/clocks/voltage-states2-sram", frequencyEntries({500'000}));

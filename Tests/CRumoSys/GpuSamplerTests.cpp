@@ -1,13 +1,13 @@
 #include "CRumoSys.h"
-#include "CRumoSys/CpuFixtureTree.h"
-#include "Platform/SensorTree.h"
+#include "Support/FixtureTree.h"
+#include "Support/FrequencyEntries.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
+using rumo::testing::FixtureTree;
 using rumo::testing::frequencyEntries;
-using rumo::testing::SensorTree;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string le32(std::uint32_t v) {
 }
 
 // The GPU node named sgx with the given table, and optionally a perf-state-count.
-void writeSgx(const SensorTree& tree, const std::string& states, std::optional<std::string> count = {}) {
+void writeSgx(const FixtureTree& tree, const std::string& states, std::optional<std::string> count = {}) {
     tree.write("rumo/registry/arm-io/sgx/.class", "AppleARMIODevice\n");
     tree.write("rumo/registry/arm-io/sgx/perf-states", states);
     if (count) {
@@ -81,7 +81,7 @@ TEST(GpuSampler, StateCountDecidesHowManyTableValuesCount) {
          " the node has no perf-state-count; all 2 values it lists"},
     };
     for (const auto& c : cases) {
-        SensorTree tree;
+        FixtureTree tree;
         writeSgx(tree, c.states, c.count);
         tree.install();
         auto sampler = create();
@@ -90,7 +90,7 @@ TEST(GpuSampler, StateCountDecidesHowManyTableValuesCount) {
 }
 
 TEST(GpuSampler, StatePastTheTableUsedInTheIntervalHasNoFrequency) {
-    SensorTree tree;
+    FixtureTree tree;
     writeSgx(tree, frequencyEntries({600000, 1200000}));
     tree.write(statesScript, "GPUPH: OFF 0, P1 0, P2 0, P3 0\n--\nGPUPH: OFF 50, P1 25, P2 25, P3 0\n--\n"
                              "GPUPH: OFF 100, P1 50, P2 50, P3 10\n");
@@ -122,7 +122,7 @@ TEST(GpuSampler, StatePastTheTableUsedInTheIntervalHasNoFrequency) {
 }
 
 TEST(GpuSampler, OnlyAChannelNamedGpuphIsRead) {
-    SensorTree tree;
+    FixtureTree tree;
     writeSgx(tree, frequencyEntries({600000}));
     tree.write(statesScript, "GPU0: OFF 0, P1 0\n--\nGPU0: OFF 5, P1 5\n");
     tree.install();
@@ -147,7 +147,7 @@ TEST(GpuSampler, EnergyCountsOnlyJoulesItCanScale) {
         {"CPU Energy = 0 mJ\n--\nCPU Energy = 7 mJ\n", -1},  // no GPU channel, no subscription
     };
     for (const auto& c : cases) {
-        SensorTree tree;
+        FixtureTree tree;
         tree.write(energyScript, c.script);
         tree.install();
         auto sampler = create();
@@ -157,7 +157,7 @@ TEST(GpuSampler, EnergyCountsOnlyJoulesItCanScale) {
 }
 
 TEST(GpuSampler, AmdgpuCardEndToEnd) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     tree.install();
     auto sampler = create();
     tree.advanceSeconds(1);
@@ -184,7 +184,7 @@ TEST(GpuSampler, AmdgpuCardEndToEnd) {
 }
 
 TEST(GpuSampler, AnIntervalWithoutAClockIsLeftOutWhole) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     const std::string sclk = "sys/class/drm/card0/device/pp_dpm_sclk";
     tree.install();
     auto sampler = create();
@@ -203,7 +203,7 @@ TEST(GpuSampler, AnIntervalWithoutAClockIsLeftOutWhole) {
 }
 
 TEST(GpuSampler, IntelIntegratedGraphicsWithoutMemoryFigures) {
-    SensorTree tree("gpu/intel-igpu");
+    FixtureTree tree("gpu/intel-igpu");
     tree.install();
     rumo_gpu_stats stats{};
     ASSERT_EQ(rumo_gpu_read_stats(&stats), 0);
@@ -228,7 +228,7 @@ TEST(GpuSampler, IntelIntegratedGraphicsWithoutMemoryFigures) {
 }
 
 TEST(GpuSampler, WithoutAGpuEveryReadingFailsCleanly) {
-    SensorTree tree;
+    FixtureTree tree;
     tree.install();
     auto sampler = create();
     ASSERT_TRUE(sampler);

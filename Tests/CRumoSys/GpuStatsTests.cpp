@@ -1,9 +1,9 @@
 #include "CRumoSys.h"
-#include "Platform/SensorTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 TEST(GpuStats, UtilisationIsCappedAndMissingFiguresReadAsMinusOne) {
     struct Case {
@@ -22,7 +22,7 @@ TEST(GpuStats, UtilisationIsCappedAndMissingFiguresReadAsMinusOne) {
          -1, -1},
     };
     for (const auto& c : cases) {
-        SensorTree tree;
+        FixtureTree tree;
         tree.write("rumo/registry/gpu/.class", "IOPCIDevice\n");
         tree.write("rumo/registry/gpu/accelerator/.class", "IOAccelerator\n");
         tree.write("rumo/registry/gpu/accelerator/.properties", c.properties);
@@ -35,7 +35,7 @@ TEST(GpuStats, UtilisationIsCappedAndMissingFiguresReadAsMinusOne) {
 }
 
 TEST(GpuStats, StatisticsThatAreNoDictionaryFail) {
-    SensorTree tree;
+    FixtureTree tree;
     tree.write("rumo/registry/gpu/accelerator/.class", "IOAccelerator\n");
     tree.write("rumo/registry/gpu/accelerator/.properties", "text PerformanceStatistics = busy\n");
     tree.install();

@@ -1,12 +1,12 @@
 #include "CRumoSys.h"
-#include "Platform/SensorTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 TEST(HidTemperature, ClusterSensorsWinOverTheDie) {
-    SensorTree tree("hid/coretemp");
+    FixtureTree tree("hid/coretemp");
     tree.install();
     rumo_temperature out{};
     ASSERT_EQ(rumo_read_temperature(&out), 0);
@@ -28,7 +28,7 @@ TEST(HidTemperature, ClusterSensorsWinOverTheDie) {
 }
 
 TEST(HidTemperature, K10tempChipletsAndThenTheControlTemperature) {
-    SensorTree tree("hid/k10temp");
+    FixtureTree tree("hid/k10temp");
     tree.install();
     rumo_temperature out{};
     ASSERT_EQ(rumo_read_temperature(&out), 0);
@@ -43,7 +43,7 @@ TEST(HidTemperature, K10tempChipletsAndThenTheControlTemperature) {
 }
 
 TEST(HidTemperature, SensorsAreSearchedOncePerContext) {
-    SensorTree tree;
+    FixtureTree tree;
     tree.install();
     rumo_temperature out{};
     EXPECT_EQ(rumo_read_temperature(&out), -1);

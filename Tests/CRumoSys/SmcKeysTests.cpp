@@ -1,19 +1,19 @@
 #include "CRumoSys.h"
-#include "Platform/SensorTree.h"
 #include "Platform/Smc/SmcKeyData.h"
 #include "Platform/Smc/SmcService.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 using namespace rumo::sys;
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 namespace {
 
 // Puts a hand-made key table in place of the tree's before the first connection.
-std::shared_ptr<SmcKeyTable> installKeys(SensorTree& tree) {
+std::shared_ptr<SmcKeyTable> installKeys(FixtureTree& tree) {
     auto keys = std::make_shared<SmcKeyTable>();
     tree.install().cache<SmcService>().keys = keys;
     return keys;
@@ -26,7 +26,7 @@ void addKey(SmcKeyTable& keys, const char* key, std::optional<float> value) {
 } // namespace
 
 TEST(SmcKeys, KeysMustBeFourCharacterFloats) {
-    SensorTree tree;
+    FixtureTree tree;
     auto keys = installKeys(tree);
     int reads = 0;
     keys->addFloat(smc::fourCharCode("PSTR"), [&reads] {
@@ -47,7 +47,7 @@ TEST(SmcKeys, KeysMustBeFourCharacterFloats) {
 }
 
 TEST(SmcKeys, LaptopPowerKeysFromTheFixture) {
-    SensorTree tree("smc/laptop");
+    FixtureTree tree("smc/laptop");
     tree.install();
     double system = 0;
     double adapter = -1;
@@ -61,7 +61,7 @@ TEST(SmcKeys, LaptopPowerKeysFromTheFixture) {
 }
 
 TEST(SmcKeys, GpuTemperatureCountsOnlyPlausibleTgKeys) {
-    SensorTree tree;
+    FixtureTree tree;
     auto keys = installKeys(tree);
     addKey(*keys, "Tg0a", 0);
     addKey(*keys, "Tg0b", 200);
@@ -76,7 +76,7 @@ TEST(SmcKeys, GpuTemperatureCountsOnlyPlausibleTgKeys) {
     EXPECT_EQ(out.count, 2);
     EXPECT_EQ(out.kind, 7) << "the kind is the CPU reading's alone";
 
-    SensorTree cold;
+    FixtureTree cold;
     auto none = installKeys(cold);
     addKey(*none, "Tg0a", 0);
     addKey(*none, "Tg0b", 150.5f);
@@ -84,7 +84,7 @@ TEST(SmcKeys, GpuTemperatureCountsOnlyPlausibleTgKeys) {
 }
 
 TEST(SmcKeys, KeysFoundOnceAndAtMost32) {
-    SensorTree tree;
+    FixtureTree tree;
     auto keys = installKeys(tree);
     std::optional<float> asleep;
     keys->addFloat(smc::fourCharCode("Tg00"), [&asleep] { return asleep; });
@@ -104,7 +104,7 @@ TEST(SmcKeys, KeysFoundOnceAndAtMost32) {
 }
 
 TEST(SmcKeys, AmdgpuTemperaturesThroughTheKeyWalk) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     tree.install();
     rumo_temperature out{};
     ASSERT_EQ(rumo_smc_gpu_temperature(&out), 0);
@@ -112,7 +112,7 @@ TEST(SmcKeys, AmdgpuTemperaturesThroughTheKeyWalk) {
     EXPECT_EQ(out.maximum, 52);
     EXPECT_EQ(out.count, 3);
 
-    SensorTree bare;
+    FixtureTree bare;
     bare.install();
     EXPECT_EQ(rumo_smc_gpu_temperature(&out), -1);
 }

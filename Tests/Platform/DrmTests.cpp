@@ -3,12 +3,12 @@
 #include "Platform/Drm/GpuActivity.h"
 #include "Platform/Drm/GpuEnergy.h"
 #include "Platform/Drm/Hwmon.h"
-#include "Platform/SensorTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
 using namespace rumo::sys;
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 TEST(DrmLevels, DpmTextGivesLevelsAndTheCurrentOne) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(DrmLevels, RangesStepBy50AndAlwaysEndAtTheTop) {
 }
 
 TEST(DrmCard, AmdgpuCardSkipsConnectorsAndReadsItsFigures) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     auto card = DrmCard::first(tree.root());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->name(), "card0");
@@ -58,7 +58,7 @@ TEST(DrmCard, AmdgpuCardSkipsConnectorsAndReadsItsFigures) {
 }
 
 TEST(DrmCard, IntelRangeAndTheRequestedClockWhileAsleep) {
-    SensorTree tree("gpu/intel-igpu");
+    FixtureTree tree("gpu/intel-igpu");
     auto card = DrmCard::first(tree.root());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->driver(), DrmDriver::i915);
@@ -75,7 +75,7 @@ TEST(DrmCard, IntelRangeAndTheRequestedClockWhileAsleep) {
 }
 
 TEST(DrmCard, XeReadsItsGtFrequencyFolder) {
-    SensorTree tree;
+    FixtureTree tree;
     tree.write("sys/class/drm/card1/device/uevent", "DRIVER=xe\n");
     tree.write("sys/class/drm/card1/device/tile0/gt0/freq0/rpn_freq", "400\n");
     tree.write("sys/class/drm/card1/device/tile0/gt0/freq0/rp0_freq", "500\n");
@@ -107,7 +107,7 @@ TEST(DrmCard, LevelsStayWithinWhatAFrequencyTableHolds) {
          {}},
     };
     for (const auto& c : cases) {
-        SensorTree tree;
+        FixtureTree tree;
         tree.write("sys/class/drm/card0/device/uevent", std::string("DRIVER=") + c.driver + "\n");
         for (const auto& [file, text] : c.files) {
             tree.write(std::string("sys/class/drm/card0/") + file, text);
@@ -119,14 +119,14 @@ TEST(DrmCard, LevelsStayWithinWhatAFrequencyTableHolds) {
 }
 
 TEST(DrmCard, NoSupportedCardIsNone) {
-    SensorTree tree;
+    FixtureTree tree;
     EXPECT_FALSE(DrmCard::first(tree.root()));
     tree.write("sys/class/drm/card0/device/uevent", "DRIVER=nvidia\n");
     EXPECT_FALSE(DrmCard::first(tree.root()));
 }
 
 TEST(Hwmon, EntriesAndInputsSortByNumber) {
-    SensorTree tree;
+    FixtureTree tree;
     for (const char* name : {"hwmon10", "hwmon2", "hwmonX", "hwmon"}) {
         tree.write(std::string("sys/class/hwmon/") + name + "/name", "chip\n");
     }
@@ -146,7 +146,7 @@ TEST(Hwmon, EntriesAndInputsSortByNumber) {
 }
 
 TEST(GpuActivity, IdleCounterSplitsTheInterval) {
-    SensorTree tree("gpu/intel-igpu");
+    FixtureTree tree("gpu/intel-igpu");
     GpuActivity activity(*DrmCard::first(tree.root()), tree.clock);
     EXPECT_FALSE(activity.advance()) << "no time passed";
     tree.advanceSeconds(2);
@@ -159,14 +159,14 @@ TEST(GpuActivity, IdleCounterSplitsTheInterval) {
 }
 
 TEST(GpuActivity, BusyPercentCoversTheInterval) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     GpuActivity activity(*DrmCard::first(tree.root()), tree.clock);
     tree.advanceSeconds(1);
     EXPECT_EQ(activity.advance(), (ActivitySplit{0.37e9, 0.63e9}));
 }
 
 TEST(EnergyCounters, RaplZoneUnwrapsAtItsRange) {
-    SensorTree tree("gpu/intel-igpu");
+    FixtureTree tree("gpu/intel-igpu");
     auto uncore = RaplCounter::find(tree.root(), "uncore");
     ASSERT_TRUE(uncore);
     EXPECT_EQ(uncore->microjoules(), 0);
@@ -184,7 +184,7 @@ TEST(EnergyCounters, RateMeterNeedsTwoReadingsAndMovingTime) {
 }
 
 TEST(GpuEnergy, PowerIsIntegratedOverTheClock) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     auto energy = GpuEnergy::find(tree.root(), tree.clock, *DrmCard::first(tree.root()));
     ASSERT_TRUE(energy);
     EXPECT_EQ(energy->microjoules(), 0);
@@ -193,7 +193,7 @@ TEST(GpuEnergy, PowerIsIntegratedOverTheClock) {
 }
 
 TEST(GpuEnergy, HwmonCounterWinsAndUncoreIsTheIntelFallback) {
-    SensorTree amd("gpu/amdgpu");
+    FixtureTree amd("gpu/amdgpu");
     amd.write("sys/class/drm/card0/device/hwmon/hwmon2/energy1_input", "5000\n");
     auto counter = GpuEnergy::find(amd.root(), amd.clock, *DrmCard::first(amd.root()));
     ASSERT_TRUE(counter);
@@ -201,7 +201,7 @@ TEST(GpuEnergy, HwmonCounterWinsAndUncoreIsTheIntelFallback) {
     amd.write("sys/class/drm/card0/device/hwmon/hwmon2/energy1_input", "9000\n");
     EXPECT_EQ(counter->microjoules(), 4000);
 
-    SensorTree intel("gpu/intel-igpu");
+    FixtureTree intel("gpu/intel-igpu");
     auto uncore = GpuEnergy::find(intel.root(), intel.clock, *DrmCard::first(intel.root()));
     ASSERT_TRUE(uncore);
     EXPECT_EQ(uncore->microjoules(), 0);

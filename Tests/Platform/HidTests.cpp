@@ -1,10 +1,10 @@
 #include "Platform/Hid/LinuxHidSensors.h"
-#include "Platform/SensorTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
 using namespace rumo::sys;
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(HidSensorNames, CpuSensorsGetNamesThePrefixRulesClassify) {
 }
 
 TEST(LinuxHidSensors, CoretempIgnoresOtherChipsAndItsZones) {
-    SensorTree tree("hid/coretemp");
+    FixtureTree tree("hid/coretemp");
     auto client = linuxHidEventSystem(tree.root());
     EXPECT_EQ(products(*client), (std::vector<std::string>{"PMU tdie Package id 0", "pACC MTR Temp Core 0",
                                                            "pACC MTR Temp Core 4"}));
@@ -67,7 +67,7 @@ TEST(LinuxHidSensors, CoretempIgnoresOtherChipsAndItsZones) {
 }
 
 TEST(LinuxHidSensors, HybridEfficiencyCoresAreNamedAsSuch) {
-    SensorTree tree("hid/coretemp");
+    FixtureTree tree("hid/coretemp");
     tree.write("sys/devices/system/cpu/present", "0-1\n");
     tree.write("sys/devices/cpu_core/cpus", "0\n");
     tree.write("sys/devices/cpu_atom/cpus", "1\n");
@@ -77,11 +77,11 @@ TEST(LinuxHidSensors, HybridEfficiencyCoresAreNamedAsSuch) {
 }
 
 TEST(LinuxHidSensors, K10tempAndThermalZonesOnlyWithoutACpuChip) {
-    SensorTree amd("hid/k10temp");
+    FixtureTree amd("hid/k10temp");
     EXPECT_EQ(products(*linuxHidEventSystem(amd.root())),
               (std::vector<std::string>{"PMU tdie Tctl", "pACC MTR Temp Tccd1", "pACC MTR Temp Tccd2"}));
 
-    SensorTree board;
+    FixtureTree board;
     board.write("sys/class/thermal/thermal_zone0/type", "cpu0-thermal\n");
     board.write("sys/class/thermal/thermal_zone0/temp", "41000\n");
     board.write("sys/class/thermal/thermal_zone2/type", "soc-thermal\n");
@@ -94,6 +94,6 @@ TEST(LinuxHidSensors, K10tempAndThermalZonesOnlyWithoutACpuChip) {
         client->services(hid::vendorUsagePage, hid::temperatureUsage)[0].copyEvent(hid::temperatureEvent);
     EXPECT_EQ(zone->floatValue(hid::temperatureLevelField), 41.0);
 
-    SensorTree bare;
+    FixtureTree bare;
     EXPECT_TRUE(products(*linuxHidEventSystem(bare.root())).empty());
 }

@@ -1,8 +1,8 @@
-#include "CRumoSys/CpuFixtureTree.h"
 #include "Platform/IOReport/IOReport.h"
 #include "Platform/IOReport/LinuxCpuStates.h"
 #include "Platform/IOReport/LinuxIOReport.h"
 #include "Platform/IOReport/ScriptedIOReport.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using rumo::sys::IOReportSample;
 using rumo::sys::IOReportState;
 using rumo::sys::LinuxCpuStates;
 using rumo::sys::ScriptedIOReport;
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string states(const IOReportChannel* c) {
     return out;
 }
 
-void setTicks(const CpuFixtureTree& tree, const std::string& cpu4, const std::string& cpu5) {
+void setTicks(const FixtureTree& tree, const std::string& cpu4, const std::string& cpu5) {
     tree.write("proc/stat", "cpu0 100 0 100 1000\ncpu1 100 0 100 1000\ncpu2 100 0 100 1000\n"
                             "cpu3 100 0 100 1000\ncpu4 " +
                                 cpu4 + "\ncpu5 " + cpu5 + "\n");
@@ -104,7 +104,7 @@ TEST(IOReportDelta, MatchesChannelsByNameAndDoesNotOverflow) {
 }
 
 TEST(LinuxCpuStates, ChannelsPerCpuOfALetterWithATable) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     LinuxCpuStates source(tree.root(), 100);
     auto channels = source.channels(LinuxCpuStates::group, LinuxCpuStates::subgroup);
     std::vector<std::string> names;
@@ -114,13 +114,13 @@ TEST(LinuxCpuStates, ChannelsPerCpuOfALetterWithATable) {
     EXPECT_EQ(names, (std::vector<std::string>{"ECPU0", "ECPU1", "ECPU2", "ECPU3", "PCPU0", "PCPU1"}));
     EXPECT_TRUE(source.channels("GPU Stats", std::nullopt).empty());
 
-    CpuFixtureTree bare("homogeneous");
+    FixtureTree bare("cpu/homogeneous");
     EXPECT_TRUE(LinuxCpuStates(bare.root()).channels(LinuxCpuStates::group, std::nullopt).empty())
         << "without cpufreq the group has no channels";
 }
 
 TEST(LinuxCpuStates, BusyTimeFollowsTimeInState) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     auto report = rumo::sys::makeIOReport(tree.root(), rumo::sys::MonotonicClock::shared());
     auto subscription = report->createSubscription(report->copyChannelsInGroup("CPU Stats"));
     ASSERT_TRUE(subscription);
@@ -146,7 +146,7 @@ TEST(LinuxCpuStates, BusyTimeFollowsTimeInState) {
 }
 
 TEST(LinuxCpuStates, UnevenSharesStillAddUpToTheBusyTime) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     tree.write("sys/devices/system/cpu/cpu0/cpufreq/stats/time_in_state", "600000 0\n1200000 0\n1800000 0\n");
     LinuxCpuStates source(tree.root(), 3); // a tick that does not divide a second evenly
     auto channels = source.channels(LinuxCpuStates::group, std::nullopt);

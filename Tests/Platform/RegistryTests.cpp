@@ -1,7 +1,8 @@
-#include "CRumoSys/CpuFixtureTree.h"
 #include "Platform/Host/CpuFrequencies.h"
 #include "Platform/Host/CpuLayout.h"
 #include "Platform/Registry/LinuxRegistry.h"
+#include "Support/FixtureTree.h"
+#include "Support/FrequencyEntries.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 using rumo::sys::deviceTreePlane;
 using rumo::sys::Registry;
 using rumo::sys::RegistryValue;
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 using rumo::testing::frequencyEntries;
 
 namespace {
@@ -53,18 +54,18 @@ TEST(LinuxRegistry, ClusterLettersFromTheFirstRuleThatApplies) {
         const char* expected;
     };
     const Case cases[] = {
-        {"hybrid", "PPEE"},      // cpu_core and cpu_atom lists
-        {"biglittle", "EEEEPP"}, // two capacity classes
-        {"homogeneous", "PP"},   // nothing to tell them apart
+        {"cpu/hybrid", "PPEE"},      // cpu_core and cpu_atom lists
+        {"cpu/biglittle", "EEEEPP"}, // two capacity classes
+        {"cpu/homogeneous", "PP"},   // nothing to tell them apart
     };
     for (const auto& c : cases) {
-        CpuFixtureTree tree(c.fixture);
+        FixtureTree tree(c.fixture);
         EXPECT_EQ(letters(*rumo::sys::makeRegistry(tree.root())), c.expected) << c.fixture;
     }
 }
 
 TEST(LinuxRegistry, ThreeCapacityClassesMakeAMiddleLetter) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("sys/devices/system/cpu/present", "0-2");
     tree.write("sys/devices/system/cpu/cpu0/cpu_capacity", "160");
     tree.write("sys/devices/system/cpu/cpu1/cpu_capacity", "1024");
@@ -73,7 +74,7 @@ TEST(LinuxRegistry, ThreeCapacityClassesMakeAMiddleLetter) {
 }
 
 TEST(LinuxRegistry, CpuNodesCarryTheirIds) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     auto registry = rumo::sys::makeRegistry(tree.root());
     EXPECT_EQ(property(*registry, "IODeviceTree:/cpus/cpu5", "logical-cpu-id"), std::string("\5\0\0\0", 4));
     EXPECT_EQ(property(*registry, "IODeviceTree:/cpus/cpu5", "cluster-id"), std::string("\1\0\0\0", 4));
@@ -82,7 +83,7 @@ TEST(LinuxRegistry, CpuNodesCarryTheirIds) {
 }
 
 TEST(LinuxRegistry, PowerManagerTablesPerLetter) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     // acpi-cpufreq lists its frequencies descending; the table is ascending and drops what is below 100 MHz.
     tree.write("sys/devices/system/cpu/cpu0/cpufreq/scaling_available_frequencies",
                "1800000 600000 50000 1200000\n");
@@ -95,7 +96,7 @@ TEST(LinuxRegistry, PowerManagerTablesPerLetter) {
 }
 
 TEST(LinuxRegistry, RangeDriversGetHundredMegahertzSteps) {
-    CpuFixtureTree tree("hybrid");
+    FixtureTree tree("cpu/hybrid");
     tree.write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4750000");
     auto table = rumo::sys::clusterFrequencyTable(tree.root(), {0, 1});
     ASSERT_EQ(table.size(), 41u);
@@ -111,7 +112,7 @@ TEST(LinuxRegistry, RangeDriversGetHundredMegahertzSteps) {
 }
 
 TEST(LinuxRegistry, LongListsAreThinnedKeepingBothEnds) {
-    CpuFixtureTree tree("biglittle");
+    FixtureTree tree("cpu/biglittle");
     std::string list;
     for (int mhz = 200; mhz < 200 + 100 * 25; mhz += 25) {
         list += std::to_string(mhz * 1000) + " ";
@@ -126,7 +127,7 @@ TEST(LinuxRegistry, LongListsAreThinnedKeepingBothEnds) {
 }
 
 TEST(LinuxRegistry, NoCpufreqMeansAnEmptyPowerManager) {
-    CpuFixtureTree tree("homogeneous");
+    FixtureTree tree("cpu/homogeneous");
     auto registry = rumo::sys::makeRegistry(tree.root());
     auto pmgr = registry->fromPath("IODeviceTree:/pmgr");
     ASSERT_TRUE(pmgr);
@@ -134,7 +135,7 @@ TEST(LinuxRegistry, NoCpufreqMeansAnEmptyPowerManager) {
 }
 
 TEST(RegistryDirectory, NodesPropertiesAndServices) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("rumo/registry/arm-io/gpu/.class", "AGXAccelerator\nIOAccelerator\n");
     tree.write("rumo/registry/arm-io/gpu/perf-states", frequencyEntries({400000}));
     tree.write("rumo/registry/arm-io/gpu/driver/.class", "IOAcceleratorChild\n");

@@ -1,14 +1,14 @@
-#include "Platform/SensorTree.h"
 #include "Platform/Smc/LinuxSmcKeys.h"
 #include "Platform/Smc/SmcConnection.h"
 #include "Platform/Smc/SmcKeyData.h"
+#include "Support/FixtureTree.h"
 
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
 using namespace rumo::sys;
-using rumo::testing::SensorTree;
+using rumo::testing::FixtureTree;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(SmcConnection, RefusesOtherSelectorsAndSizes) {
 }
 
 TEST(LinuxSmcKeys, LaptopOnBatteryGivesSystemPowerAndNoAdapterPower) {
-    SensorTree tree("smc/laptop");
+    FixtureTree tree("smc/laptop");
     auto table = linuxSmcKeys(tree.root(), tree.clock);
     // 12.5 W from BAT0's power, 6 W from BAT1's voltage × current (negative while discharging).
     EXPECT_FLOAT_EQ(*readFloat(*table, "PSTR"), 18.5f);
@@ -119,7 +119,7 @@ TEST(LinuxSmcKeys, LaptopOnBatteryGivesSystemPowerAndNoAdapterPower) {
 }
 
 TEST(LinuxSmcKeys, MainsWithoutFiguresMakesAdapterPowerUnknownUnlessAMeasuredOneIsOnline) {
-    SensorTree tree("smc/laptop");
+    FixtureTree tree("smc/laptop");
     auto table = linuxSmcKeys(tree.root(), tree.clock);
     tree.write("sys/class/power_supply/AC/online", "1\n");
     EXPECT_FALSE(readFloat(*table, "PDTR")) << "power comes in, but through no supply that measures it";
@@ -132,7 +132,7 @@ TEST(LinuxSmcKeys, MainsWithoutFiguresMakesAdapterPowerUnknownUnlessAMeasuredOne
 }
 
 TEST(LinuxSmcKeys, PsysEnergyBecomesWattsFromTheContextsBaseline) {
-    SensorTree tree("smc/laptop");
+    FixtureTree tree("smc/laptop");
     tree.write("sys/class/powercap/intel-rapl:1/name", "psys\n");
     tree.write("sys/class/powercap/intel-rapl:1/energy_uj", "1000000\n");
     tree.write("sys/class/powercap/intel-rapl:1/max_energy_range_uj", "2000000\n");
@@ -144,7 +144,7 @@ TEST(LinuxSmcKeys, PsysEnergyBecomesWattsFromTheContextsBaseline) {
 }
 
 TEST(LinuxSmcKeys, GpuTemperaturesComeFromTheCardsHwmon) {
-    SensorTree tree("gpu/amdgpu");
+    FixtureTree tree("gpu/amdgpu");
     auto table = linuxSmcKeys(tree.root(), tree.clock);
     EXPECT_EQ(table->count(), 4u) << "#KEY and three temperatures; no power source";
     EXPECT_EQ(readFloat(*table, "Tg0a"), 45.0f);
@@ -152,6 +152,6 @@ TEST(LinuxSmcKeys, GpuTemperaturesComeFromTheCardsHwmon) {
     EXPECT_FALSE(table->info(smc::fourCharCode("PSTR")));
     EXPECT_FALSE(table->info(smc::fourCharCode("PDTR")));
 
-    SensorTree bare;
+    FixtureTree bare;
     EXPECT_EQ(linuxSmcKeys(bare.root(), bare.clock)->count(), 1u);
 }

@@ -1,14 +1,14 @@
-#include "CRumoSys/CpuFixtureTree.h"
 #include "Platform/Host/ProcessorTicks.h"
 #include "RumoCore/Metrics/Metrics.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 
 using rumo::sys::ProcessorTicks;
-using rumo::testing::CpuFixtureTree;
+using rumo::testing::FixtureTree;
 
 TEST(ProcessorTicks, MapsTheKernelFieldsToFourCounters) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     // user nice system idle iowait irq softirq steal guest guest_nice
     tree.write("proc/stat", "cpu  9 9 9 9 9 9 9 9 0 0\n"
                             "cpu0 100 7 20 1000 30 4 5 6 0 0\n"
@@ -24,7 +24,7 @@ TEST(ProcessorTicks, MapsTheKernelFieldsToFourCounters) {
 }
 
 TEST(ProcessorTicks, PresentCpusWithoutALineStillCount) {
-    CpuFixtureTree tree("homogeneous");
+    FixtureTree tree("cpu/homogeneous");
     tree.write("sys/devices/system/cpu/present", "0-3\n");
     ProcessorTicks ticks;
     auto read = ticks.read(tree.root());
@@ -33,7 +33,7 @@ TEST(ProcessorTicks, PresentCpusWithoutALineStillCount) {
 }
 
 TEST(ProcessorTicks, NoSlotGoesBackwards) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("proc/stat", "cpu0 100 0 50 1000 40 0 0 0\n");
     ProcessorTicks ticks;
     ASSERT_TRUE(ticks.read(tree.root()));
@@ -45,7 +45,7 @@ TEST(ProcessorTicks, NoSlotGoesBackwards) {
 }
 
 TEST(ProcessorTicks, UnreadableOrEmptyStatFails) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     ProcessorTicks ticks;
     EXPECT_FALSE(ticks.read(tree.root()));
     tree.write("proc/stat", "cpu  1 2 3 4\nintr 1\n");
@@ -53,7 +53,7 @@ TEST(ProcessorTicks, UnreadableOrEmptyStatFails) {
 }
 
 TEST(ProcessorTicks, CountersCutTo32BitsStillGiveTheTrueDelta) {
-    CpuFixtureTree tree;
+    FixtureTree tree;
     tree.write("proc/stat", "cpu0 4294967290 0 0 100\n");
     ProcessorTicks ticks;
     auto before = ticks.read32(tree.root());

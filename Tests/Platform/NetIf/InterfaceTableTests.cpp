@@ -1,7 +1,7 @@
 #include "Platform/Clock.h"
 #include "Platform/NetIf/InterfaceTable.h"
 #include "Platform/SysContext.h"
-#include "RumoSensors/Providers/FixtureTree.h"
+#include "Support/FixtureTree.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST(InterfaceTable, OnlyInterfacesOnADeviceArePhysical) {
 }
 
 TEST(InterfaceTable, ReadsIndicesAgainWhenTheInterfacesChange) {
-    FixtureTree tree("loopback-only");
+    FixtureTree tree("providers/loopback-only");
     SysContext context{Root(tree.path())};
     ASSERT_EQ(readTable(context).size(), 2u);
     EXPECT_EQ(interfaceName(context, 3), "tun0");
@@ -118,7 +118,7 @@ TEST(InterfaceTable, ReadsIndicesAgainWhenTheInterfacesChange) {
 }
 
 TEST(InterfaceTable, AReadThatDoesNotFitFails) {
-    FixtureTree tree("network");
+    FixtureTree tree("providers/network");
     ManualClock clock;
     SysContext context{Root(tree.path()), clock};
     std::size_t size = 0;
@@ -132,7 +132,7 @@ TEST(InterfaceTable, AReadThatDoesNotFitFails) {
 }
 
 TEST(InterfaceTable, ASizeQueryServesOnlyTheReadRightAfterIt) {
-    FixtureTree tree("loopback-only");
+    FixtureTree tree("providers/loopback-only");
     ManualClock clock;
     SysContext context{Root(tree.path()), clock};
     std::size_t size = 0;

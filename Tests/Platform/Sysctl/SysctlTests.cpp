@@ -2,7 +2,7 @@
 #include "Platform/SysContext.h"
 #include "Platform/Sysctl/Pressure.h"
 #include "Platform/Sysctl/Sysctl.h"
-#include "RumoSensors/Providers/FixtureTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -48,7 +48,7 @@ TEST(Sysctl, SizesAndBuffersBehaveAsTheKernelsDo) {
 }
 
 TEST(Sysctl, FixtureLinesOverrideAndAddNames) {
-    FixtureTree tree("memory");
+    FixtureTree tree("providers/memory");
     tree.write("rumo/sysctl", "# levels of a hybrid machine\n"
                               "hw.nperflevels=2\n"
                               "hw.perflevel0.name=Performance\n"

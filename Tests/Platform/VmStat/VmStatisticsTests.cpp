@@ -1,7 +1,7 @@
 #include "Platform/SysContext.h"
 #include "Platform/VmStat/MemInfo.h"
 #include "Platform/VmStat/VmStatistics.h"
-#include "RumoSensors/Providers/FixtureTree.h"
+#include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

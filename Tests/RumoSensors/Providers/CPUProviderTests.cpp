@@ -73,7 +73,7 @@ std::vector<int> ids(const CPUSample& cpu) {
 } // namespace
 
 TEST(CPUProvider, HybridIntelCoresWithCpufreqStats) {
-    ProviderContext context("cpu-hybrid");
+    ProviderContext context("providers/cpu-hybrid");
     CPUProvider cpu;
     EXPECT_EQ(cpu.sample(true), waiting);
 
@@ -111,7 +111,7 @@ TEST(CPUProvider, HybridIntelCoresWithCpufreqStats) {
 }
 
 TEST(CPUProvider, TemperatureEveryFifthDetailedSample) {
-    ProviderContext context("cpu-hybrid");
+    ProviderContext context("providers/cpu-hybrid");
     CPUProvider cpu;
     auto celsiusAt = [&](int call, bool detail) -> std::optional<double> {
         context.tree.write("sys/class/hwmon/hwmon0/temp2_input", std::to_string(call * 1000));

@@ -15,7 +15,7 @@ const std::string device = "sys/class/drm/card0/device/";
 } // namespace
 
 TEST(GPUProvider, AmdgpuWithBusyData) {
-    ProviderContext context("gpu-amdgpu");
+    ProviderContext context("providers/gpu-amdgpu");
     GPUProvider gpu;
     context.clock.advance(second);
     auto reading = gpu.sample();
@@ -34,7 +34,7 @@ TEST(GPUProvider, AmdgpuWithBusyData) {
 }
 
 TEST(GPUProvider, TemperatureOnTheFirstUsableSampleThenEveryFifth) {
-    ProviderContext context("gpu-amdgpu");
+    ProviderContext context("providers/gpu-amdgpu");
     GPUProvider gpu;
     auto celsiusAt = [&](int call) -> std::optional<double> {
         context.tree.write(device + "hwmon/hwmon3/temp1_input", std::to_string(call * 1000));
@@ -54,7 +54,7 @@ TEST(GPUProvider, TemperatureOnTheFirstUsableSampleThenEveryFifth) {
 }
 
 TEST(GPUProvider, I915WithoutBusyData) {
-    ProviderContext context("gpu-i915");
+    ProviderContext context("providers/gpu-i915");
     GPUProvider gpu;
     context.clock.advance(second);
     EXPECT_EQ(gpu.sample(),
@@ -71,7 +71,7 @@ TEST(GPUProvider, NoGraphicsCard) {
 }
 
 TEST(GPUProvider, EnergyIsAveragedOverTheWholePause) {
-    ProviderContext context("gpu-amdgpu");
+    ProviderContext context("providers/gpu-amdgpu");
     GPUProvider gpu;
     const std::string energy = device + "hwmon/hwmon3/energy1_input"; // microjoules
     context.tree.write(energy, "2000000");

@@ -9,7 +9,7 @@ using namespace rumo;
 using rumo::testing::ProviderContext;
 
 TEST(MemoryProvider, ReadsUsedCompressedSwapAndPressure) {
-    ProviderContext context("memory");
+    ProviderContext context("providers/memory");
     auto memory = MemoryProvider().sample();
     ASSERT_TRUE(memory.hasValue()) << *memory.reason();
     const std::uint64_t kB = 1024;
@@ -23,7 +23,7 @@ TEST(MemoryProvider, ReadsUsedCompressedSwapAndPressure) {
 }
 
 TEST(MemoryProvider, UsedNeverExceedsTotal) {
-    ProviderContext context("memory");
+    ProviderContext context("providers/memory");
     context.tree.write("proc/meminfo", "MemTotal: 1000 kB\nActive(anon): 900 kB\nUnevictable: 400 kB\n"
                                        "Zswap: 18014398509481983 kB\n");
     auto memory = MemoryProvider().sample();
@@ -47,7 +47,7 @@ TEST(MemoryProvider, PressureReasons) {
         {"kern.memorystatus_vm_pressure_level=1\n", false, Reading<PressureLevel>::of(PressureLevel::normal)},
     };
     for (const auto& c : cases) {
-        ProviderContext context("memory");
+        ProviderContext context("providers/memory");
         if (c.removePSI) {
             context.tree.remove("proc/pressure");
         }
@@ -62,17 +62,17 @@ TEST(MemoryProvider, PressureReasons) {
 
 TEST(MemoryProvider, FailuresAndAMissingSwapRecord) {
     {
-        ProviderContext context("memory");
+        ProviderContext context("providers/memory");
         context.tree.remove("proc/meminfo");
         EXPECT_EQ(MemoryProvider().sample(), Reading<MemorySample>::unavailable("host_statistics64 failed"));
     }
     {
-        ProviderContext context("memory");
+        ProviderContext context("providers/memory");
         context.tree.write("rumo/sysctl", "hw.memsize=\n");
         EXPECT_EQ(MemoryProvider().sample(), Reading<MemorySample>::unavailable("hw.memsize failed"));
     }
     {
-        ProviderContext context("memory");
+        ProviderContext context("providers/memory");
         context.tree.write("rumo/sysctl", "vm.swapusage=\n");
         auto memory = MemoryProvider().sample();
         ASSERT_TRUE(memory.hasValue());

@@ -31,7 +31,7 @@ const Reading<NetworkSample> reset = Reading<NetworkSample>::unavailable("counte
 } // namespace
 
 TEST(NetworkProvider, RatesOverInterfacesOnADevice) {
-    ProviderContext context("network");
+    ProviderContext context("providers/network");
     NetworkProvider network;
     // eth0 and wlan0 sit on devices; lo, the veth and the bridge do not.
     context.tree.write(
@@ -47,7 +47,7 @@ TEST(NetworkProvider, RatesOverInterfacesOnADevice) {
 }
 
 TEST(NetworkProvider, PhysicalInterfacesAreKeyedByTheirWholeIndex) {
-    ProviderContext context("network");
+    ProviderContext context("providers/network");
     // A veth whose index equals wlan0's (70000) cut to 16 bits, and a virtual interface named like a NIC.
     context.tree.write("sys/class/net/veth9/ifindex", "4464\n");
     context.tree.write("sys/class/net/veth9/flags", "0x1003\n");
@@ -62,7 +62,7 @@ TEST(NetworkProvider, PhysicalInterfacesAreKeyedByTheirWholeIndex) {
 }
 
 TEST(NetworkProvider, ACounterThatDropsReadsAsResetOnce) {
-    ProviderContext context("network");
+    ProviderContext context("providers/network");
     NetworkProvider network;
     context.tree.write("proc/net/dev", netDev({{"eth0", 1000, 1000}, {"wlan0", 500, 500}}));
     EXPECT_EQ(network.sample(1), waiting);
@@ -78,7 +78,7 @@ TEST(NetworkProvider, ACounterThatDropsReadsAsResetOnce) {
 }
 
 TEST(NetworkProvider, LoopbackAndTunnelsOnlyGiveZeroRates) {
-    ProviderContext context("loopback-only");
+    ProviderContext context("providers/loopback-only");
     NetworkProvider network;
     EXPECT_EQ(network.sample(1), waiting);
     context.tree.write("proc/net/dev", netDev({{"lo", 900000, 900000}, {"tun0", 800000, 800000}}));
@@ -86,7 +86,7 @@ TEST(NetworkProvider, LoopbackAndTunnelsOnlyGiveZeroRates) {
 }
 
 TEST(NetworkProvider, NoInterfaceTable) {
-    ProviderContext context("network");
+    ProviderContext context("providers/network");
     context.tree.remove("proc/net");
     NetworkProvider network;
     EXPECT_EQ(network.sample(1), Reading<NetworkSample>::unavailable("interface statistics unavailable"));

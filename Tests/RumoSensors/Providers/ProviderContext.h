@@ -1,11 +1,8 @@
 #pragma once
-// Installs a context over a fixture tree for one test and removes it again, so no cache outlives the test.
+// A fixture tree with a context installed over it for one test, removed again with it, so no cache outlives
+// the test. Its clock starts at 0.
 
-#include "Platform/Clock.h"
-#include "Platform/SysContext.h"
-#include "RumoSensors/Providers/FixtureTree.h"
-
-#include <memory>
+#include "Support/FixtureTree.h"
 
 namespace rumo::testing {
 
@@ -13,17 +10,15 @@ class ProviderContext {
 public:
     explicit ProviderContext(const std::string& fixture = {})
         : tree(fixture) {
+        clock.set(0);
         restart();
     }
-    ~ProviderContext() { sys::SysContext::install(nullptr); }
 
     // A fresh context over the same tree, for sources that take their baseline when a context is made.
-    void restart() {
-        sys::SysContext::install(std::make_shared<sys::SysContext>(sys::Root(tree.path()), clock));
-    }
+    void restart() { tree.install(); }
 
     FixtureTree tree;
-    sys::ManualClock clock;
+    sys::ManualClock& clock = tree.clock;
 };
 
 } // namespace rumo::testing

@@ -1,12 +1,14 @@
 #pragma once
-// A writable copy of a sensor fixture ("gpu/amdgpu", "hid/k10temp"; empty for a bare tree), removed when the
-// test ends, with a hand-driven clock. install() puts a fresh context over it, so no cache of an earlier
-// case is seen; the context is removed again with the tree.
+// A writable copy of a tree under Tests/fixtures ("cpu/hybrid", "gpu/amdgpu"; empty for a bare tree),
+// removed when the test ends, so a test can rewrite counters between two samples. install() puts a fresh
+// context over it, driven by the tree's hand-set clock, so no cache of an earlier case is seen; a context
+// the tree installed is removed again with it.
 
 #include "Platform/Clock.h"
 #include "Platform/SysContext.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,13 +17,13 @@
 
 namespace rumo::testing {
 
-class SensorTree {
+class FixtureTree {
 public:
-    explicit SensorTree(const std::string& fixture = {})
+    explicit FixtureTree(const std::string& fixture = {})
         : clock(1'000'000'000) {
         static std::atomic<int> serial = 0;
         dir_ = std::filesystem::temp_directory_path() /
-               ("rumo-sensors-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+               ("rumo-fixture-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         if (!fixture.empty()) {
@@ -29,19 +31,22 @@ public:
                                   std::filesystem::copy_options::recursive);
         }
     }
-    ~SensorTree() {
-        sys::SysContext::install(nullptr);
+    ~FixtureTree() {
+        if (installed_) {
+            sys::SysContext::install(nullptr);
+        }
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    SensorTree(const SensorTree&) = delete;
-    SensorTree& operator=(const SensorTree&) = delete;
+    FixtureTree(const FixtureTree&) = delete;
+    FixtureTree& operator=(const FixtureTree&) = delete;
 
     std::string path() const { return dir_.string(); }
     sys::Root root() const { return sys::Root(path()); }
-    sys::SysContext& install() {
+    sys::SysContext& install() const {
         auto context = std::make_shared<sys::SysContext>(root(), clock);
         sys::SysContext::install(context);
+        installed_ = true;
         return *context;
     }
 
@@ -50,6 +55,9 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     }
+    void makeDirectory(const std::string& relative) const {
+        std::filesystem::create_directories(dir_ / relative);
+    }
     void remove(const std::string& relative) const { std::filesystem::remove_all(dir_ / relative); }
     void advanceSeconds(double seconds) { clock.advance(static_cast<std::uint64_t>(seconds * 1e9)); }
 
@@ -57,6 +65,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    mutable bool installed_ = false;
 };
 
 } // namespace rumo::testing
