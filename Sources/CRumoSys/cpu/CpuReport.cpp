@@ -74,19 +74,11 @@ void describe_states(ReportWriter& report, const rumo::sys::IOReportChannel& cha
 void describe_channels(ReportWriter& report, const rumo_cpu_sampler& s) {
     report.append(
         "channels of IOReport \"CPU Stats\" / \"CPU Core Performance States\" (state and residency):\n");
-    if (!s.subscription) {
-        report.append(" IOReport gave no subscription to the group\n");
+    const auto* channels = rumo::crumo::describe_delta(report, s.states);
+    if (!channels) {
         return;
     }
-    if (!s.delta) {
-        report.append(" no sample yet\n");
-        return;
-    }
-    if (s.delta->channels.empty()) {
-        report.append(" the group has no channels\n");
-        return;
-    }
-    for (const auto& channel : s.delta->channels) {
+    for (const auto& channel : *channels) {
         rumo_core_freq record{};
         if (rumo::crumo::copy_channel_name(channel.name, record.channel) &&
             rumo_core_channel_parse(record.channel, &record.kind, &record.index)) {

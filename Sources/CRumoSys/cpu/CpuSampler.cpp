@@ -86,14 +86,6 @@ void find_tree_tables(rumo_cpu_sampler& s) {
     set_node(s, node);
 }
 
-void subscribe(rumo_cpu_sampler& s) {
-    s.channels = s.ioreport->copyChannelsInGroup(cpuGroup, std::string_view(cpuSubgroup));
-    s.subscription = s.ioreport->createSubscription(*s.channels);
-    if (s.subscription) {
-        s.previous = s.ioreport->createSamples(*s.subscription);
-    }
-}
-
 bool same_values(const rumo_freq_table& a, const rumo_freq_table& b) {
     return a.count == b.count &&
            std::memcmp(a.mhz, b.mhz, sizeof(double) * static_cast<std::size_t>(a.count)) == 0;
@@ -198,7 +190,8 @@ extern "C" rumo_cpu_sampler* rumo_cpu_sampler_create(void) {
     if (s->table_count == 0) {
         find_tree_tables(*s);
     }
-    subscribe(*s);
+    s->states.subscribe(*s->ioreport,
+                        s->ioreport->copyChannelsInGroup(cpuGroup, std::string_view(cpuSubgroup)));
     return s;
 }
 
@@ -207,20 +200,7 @@ extern "C" void rumo_cpu_sampler_destroy(rumo_cpu_sampler* sampler) {
 }
 
 extern "C" int32_t rumo_cpu_sampler_update(rumo_cpu_sampler* s, rumo_core_freq* out, int32_t max) {
-    if (!s || !s->subscription) {
-        return -1;
-    }
-    auto sample = s->ioreport->createSamples(*s->subscription);
-    if (!sample) {
-        return -1;
-    }
-    std::optional<rumo::sys::IOReportSample> delta;
-    if (s->previous) {
-        delta = rumo::sys::IOReport::createSamplesDelta(*s->previous, *sample);
-    }
-    s->previous = std::move(sample);
-    s->delta = std::move(delta);
-    if (!s->delta) {
+    if (!s || !s->states.read(*s->ioreport) || !s->states.delta) {
         return -1;
     }
 
@@ -228,7 +208,7 @@ extern "C" int32_t rumo_cpu_sampler_update(rumo_cpu_sampler* s, rumo_core_freq* 
         max = 0;
     }
     int32_t filled = 0;
-    for (const auto& channel : s->delta->channels) {
+    for (const auto& channel : s->states.delta->channels) {
         if (filled >= max) {
             break;
         }

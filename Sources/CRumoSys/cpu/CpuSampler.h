@@ -2,15 +2,12 @@
 // The CPU frequency sampler behind the opaque handle: the frequency tables found at creation, the IOReport
 // subscription, and the last sample and delta.
 
+#include "CRumoSys/cpu/ChannelSubscription.h"
 #include "CRumoSys/cpu/FrequencyTables.h"
-#include "Platform/IOReport/IOReport.h"
 #include "Platform/Registry/Registry.h"
-#include "Platform/ReportWriter/ReportWriter.h"
 #include "rumo_cpu.h"
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace rumo::crumo {
 
@@ -33,10 +30,7 @@ struct rumo_cpu_sampler {
     std::shared_ptr<const rumo::sys::Registry> registry;
     std::shared_ptr<rumo::sys::IOReport> ioreport;
 
-    std::optional<std::vector<rumo::sys::IOReportChannel>> channels;
-    std::optional<rumo::sys::IOReportSubscription> subscription; // its channels are the subscribed ones
-    std::optional<rumo::sys::IOReportSample> previous;
-    std::optional<rumo::sys::IOReportSample> delta;
+    rumo::crumo::ChannelSubscription states; // the cores' performance states
     rumo::crumo::rumo_freq_table tables[rumo::crumo::maxTables];
     int32_t table_count = 0;
     char node[32] = {};

@@ -108,19 +108,11 @@ void describe_channels(ReportWriter& report, const rumo_gpu_sampler& s) {
     report.append(
         "channels of IOReport \"GPU Stats\" / \"GPU Performance States\" (state and residency; rumo "
         "reads GPUPH):\n");
-    if (!s.subscription) {
-        report.append(" IOReport gave no subscription to the group\n");
+    const auto* found = rumo::crumo::describe_delta(report, s.states);
+    if (!found) {
         return;
     }
-    if (!s.delta) {
-        report.append(" no sample yet\n");
-        return;
-    }
-    const auto& channels = s.delta->channels;
-    if (channels.empty()) {
-        report.append(" the group has no channels\n");
-        return;
-    }
+    const auto& channels = *found;
     for (std::size_t i = 0; i < channels.size() && i < listedChannels; ++i) {
         describe_channel(report, s, channels[i]);
     }

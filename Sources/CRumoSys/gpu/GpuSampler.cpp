@@ -64,14 +64,6 @@ void find_table(rumo_gpu_sampler& s) {
     }
 }
 
-void subscribe(rumo_gpu_sampler& s) {
-    s.channels = s.ioreport->copyChannelsInGroup(gpuGroup, std::string_view(gpuSubgroup));
-    s.subscription = s.ioreport->createSubscription(*s.channels);
-    if (s.subscription) {
-        s.previous = s.ioreport->createSamples(*s.subscription);
-    }
-}
-
 void subscribe_energy(rumo_gpu_sampler& s) {
     std::vector<IOReportChannel> kept;
     for (auto& channel : s.ioreport->copyChannelsInGroup(energyGroup)) {
@@ -79,13 +71,8 @@ void subscribe_energy(rumo_gpu_sampler& s) {
             kept.push_back(std::move(channel));
         }
     }
-    if (kept.empty()) {
-        return;
-    }
-    s.energy_channels = std::move(kept);
-    s.energy_subscription = s.ioreport->createSubscription(*s.energy_channels);
-    if (s.energy_subscription) {
-        s.energy_previous = s.ioreport->createSamples(*s.energy_subscription);
+    if (!kept.empty()) {
+        s.energy.subscribe(*s.ioreport, kept);
     }
 }
 
@@ -118,7 +105,8 @@ extern "C" rumo_gpu_sampler* rumo_gpu_sampler_create(void) {
     s->registry = context.registry();
     s->ioreport = context.ioreport();
     find_table(*s);
-    subscribe(*s);
+    s->states.subscribe(*s->ioreport,
+                        s->ioreport->copyChannelsInGroup(gpuGroup, std::string_view(gpuSubgroup)));
     subscribe_energy(*s);
     return s;
 }
@@ -128,24 +116,12 @@ extern "C" void rumo_gpu_sampler_destroy(rumo_gpu_sampler* sampler) {
 }
 
 extern "C" int rumo_gpu_sampler_update(rumo_gpu_sampler* s, rumo_gpu_freq* out) {
-    if (!s || !out || !s->subscription) {
-        return -1;
-    }
-    auto sample = s->ioreport->createSamples(*s->subscription);
-    if (!sample) {
-        return -1;
-    }
-    std::optional<rumo::sys::IOReportSample> delta;
-    if (s->previous) {
-        delta = rumo::sys::IOReport::createSamplesDelta(*s->previous, *sample);
-    }
-    s->previous = std::move(sample);
-    s->delta = std::move(delta);
-    if (!s->delta || s->delta->channels.empty()) {
+    if (!s || !out || !s->states.read(*s->ioreport) || !s->states.delta ||
+        s->states.delta->channels.empty()) {
         return -1;
     }
     const IOReportChannel* channel = nullptr;
-    for (const auto& c : s->delta->channels) {
+    for (const auto& c : s->states.delta->channels) {
         if (c.name == "GPUPH") {
             channel = &c;
             break;
@@ -176,23 +152,10 @@ extern "C" int rumo_gpu_sampler_update(rumo_gpu_sampler* s, rumo_gpu_freq* out) 
 }
 
 extern "C" double rumo_gpu_sampler_energy(rumo_gpu_sampler* s) {
-    if (!s || !s->energy_subscription) {
+    if (!s || !s->energy.read(*s->ioreport) || !s->energy.delta || s->energy.delta->channels.empty()) {
         return -1;
     }
-    auto sample = s->ioreport->createSamples(*s->energy_subscription);
-    if (!sample) {
-        return -1;
-    }
-    if (!s->energy_previous) {
-        s->energy_previous = std::move(sample);
-        return -1;
-    }
-    auto delta = rumo::sys::IOReport::createSamplesDelta(*s->energy_previous, *sample);
-    s->energy_previous = std::move(sample);
-    if (delta.channels.empty()) {
-        return -1;
-    }
-    const auto& channel = delta.channels.front();
+    const auto& channel = s->energy.delta->channels.front();
     double factor = joules_per_unit(channel.unit);
     if (factor == 0 || channel.value < 0) {
         return -1;

@@ -2,14 +2,13 @@
 // The GPU frequency sampler behind the opaque handle: the performance-state table found at creation, the
 // IOReport subscriptions to the GPU states and to the GPU's energy, and their last samples.
 
+#include "CRumoSys/cpu/ChannelSubscription.h"
 #include "CRumoSys/cpu/FrequencyTables.h"
-#include "Platform/IOReport/IOReport.h"
 #include "Platform/Registry/Registry.h"
 #include "rumo_gpu.h"
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace rumo::crumo {
 
@@ -25,13 +24,8 @@ struct rumo_gpu_sampler {
     std::shared_ptr<const rumo::sys::Registry> registry;
     std::shared_ptr<rumo::sys::IOReport> ioreport;
 
-    std::optional<std::vector<rumo::sys::IOReportChannel>> channels;
-    std::optional<rumo::sys::IOReportSubscription> subscription; // its channels are the subscribed ones
-    std::optional<rumo::sys::IOReportSample> previous;
-    std::optional<std::vector<rumo::sys::IOReportChannel>> energy_channels;
-    std::optional<rumo::sys::IOReportSubscription> energy_subscription;
-    std::optional<rumo::sys::IOReportSample> energy_previous;
-    std::optional<rumo::sys::IOReportSample> delta;
+    rumo::crumo::ChannelSubscription states; // GPUPH among them
+    rumo::crumo::ChannelSubscription energy;
     double mhz[rumo::crumo::maxFrequencies] = {};
     int32_t count = 0;
     int32_t listed = 0;
