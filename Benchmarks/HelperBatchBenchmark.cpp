@@ -6,6 +6,7 @@
 // It prints the ratio of each helper form to the minimal reader and the helper's resident memory.
 
 #include "Platform/Proc/ProcessTable.h"
+#include "RatioReporter.h"
 #include "rumo-helper/Batcher.h"
 
 #include <benchmark/benchmark.h>
@@ -17,9 +18,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <poll.h>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,27 +223,6 @@ BENCHMARK(minimalReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(helperBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(helperExecutableBatch)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration, for the ratios printed at the end.
-class Reporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    std::set<std::string> means;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            // With repetitions, the mean stands for the benchmark.
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            const auto& name = run.run_name.function_name;
-            if (!run.error_occurred && (mean || (run.run_type == Run::RT_Iteration && !means.count(name)))) {
-                times[name] = run.GetAdjustedRealTime();
-                if (mean) {
-                    means.insert(name);
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 long helperKilobytes(const char* field) {
     if (running.pid <= 0) {
         return -1;
@@ -271,16 +249,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     startSleepers();
     std::printf("processes on this machine: %zu\n", countProcesses());
-    Reporter reporter;
+    rumo::benchmarks::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double floor = reporter.times["minimalReader"];
-    if (floor > 0) {
-        for (const char* name : {"helperBatch", "helperExecutableBatch"}) {
-            if (reporter.times.count(name)) {
-                std::printf("%s / minimalReader = %.2f\n", name, reporter.times[name] / floor);
-            }
-        }
-    }
+    reporter.printRatio("helperBatch", "minimalReader");
+    reporter.printRatio("helperExecutableBatch", "minimalReader");
     std::printf("helper resident memory: %ld kB now, %ld kB at most\n", helperKilobytes("VmRSS:"),
                 helperKilobytes("VmHWM:"));
     if (running.pid > 0) {

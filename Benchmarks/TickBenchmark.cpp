@@ -18,6 +18,7 @@
 // the back-to-back forms to the bare reads.
 
 #include "Platform/Clock.h"
+#include "RatioReporter.h"
 #include "RumoSensors/Sampler/SystemProviders.h"
 #include "RumoSensors/Sampler/SystemSampler.h"
 
@@ -28,9 +29,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,44 +256,19 @@ void providerCalls(benchmark::State& state) {
 }
 BENCHMARK(providerCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration, for the ratios printed at the end.
-class Reporter final : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    std::set<std::string> means;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            // With repetitions, the mean stands for the benchmark.
-            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
-            const auto& name = run.run_name.function_name;
-            if (!run.error_occurred && (mean || (run.run_type == Run::RT_Iteration && !means.count(name)))) {
-                // The manual time of timerTick is already process CPU time.
-                times[name] = run.run_name.str().find("manual_time") != std::string::npos
-                                  ? run.GetAdjustedRealTime()
-                                  : run.GetAdjustedCPUTime();
-                if (mean) {
-                    means.insert(name);
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    rumo::benchmarks::RatioReporter reporter([](const benchmark::BenchmarkReporter::Run& run) {
+        // The manual time of timerTick is already process CPU time.
+        return run.run_name.str().find("manual_time") != std::string::npos ? run.GetAdjustedRealTime()
+                                                                           : run.GetAdjustedCPUTime();
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* name, const char* floor) {
-        if (reporter.times.count(name) && reporter.times[floor] > 0) {
-            std::printf("%s / %s = %.2f\n", name, floor, reporter.times[name] / reporter.times[floor]);
-        }
-    };
-    ratio("timerTick", "pacedBareReads");
-    ratio("sampleNow", "bareReads");
-    ratio("providerCalls", "bareReads");
+    reporter.printRatio("timerTick", "pacedBareReads");
+    reporter.printRatio("sampleNow", "bareReads");
+    reporter.printRatio("providerCalls", "bareReads");
     benchmark::Shutdown();
     return 0;
 }
