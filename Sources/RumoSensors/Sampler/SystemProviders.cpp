@@ -2,10 +2,15 @@
 
 #include "RumoSensors/Providers/ProductName.h"
 
+#include <utility>
+
 namespace rumo {
 
 SystemProviders::SystemProviders()
     : processes_(processLimit) {}
+
+SystemProviders::SystemProviders(HelperLocation helper)
+    : processes_(processLimit, std::move(helper), sys::Root::system()) {}
 
 std::optional<std::string> SystemProviders::productName() {
     return ProductName::read();

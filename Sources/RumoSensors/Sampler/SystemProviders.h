@@ -17,7 +17,13 @@ public:
     // Rows kept per process list.
     static constexpr int processLimit = 96;
 
+    // The helper found beside the app (or the privileged copy).
     SystemProviders();
+    // A given helper, for a build tree whose test programs have none beside them.
+    explicit SystemProviders(HelperLocation helper);
+
+    // The process id of the running helper, or 0; call it on the sampler queue.
+    int helperPID() const { return processes_.helperPID(); }
 
     std::optional<std::string> productName() override;
     Reading<CPUSample> cpu(bool detail) override;

@@ -3,18 +3,10 @@
 // a generous deadline and no figure is compared with a timing.
 
 #include "Platform/Clock.h"
-#include "Platform/Root.h"
 #include "RumoCore/Model/ModuleID.h"
 #include "RumoCore/Model/RawValue.h"
 #include "RumoCore/Model/Snapshot.h"
 #include "RumoSensors/Processes/ProcessProvider.h"
-#include "RumoSensors/Providers/CPUProvider.h"
-#include "RumoSensors/Providers/GPUProvider.h"
-#include "RumoSensors/Providers/MemoryProvider.h"
-#include "RumoSensors/Providers/NetworkProvider.h"
-#include "RumoSensors/Providers/PowerProvider.h"
-#include "RumoSensors/Providers/ProductName.h"
-#include "RumoSensors/Sampler/SamplerProviders.h"
 #include "RumoSensors/Sampler/SystemProviders.h"
 #include "RumoSensors/Sampler/SystemSampler.h"
 
@@ -46,48 +38,6 @@ const std::string builtHelper = std::string(RUMO_BINARY_DIR) + "/Sources/rumo-he
 
 constexpr const char* waiting = "waiting for a second sample";
 constexpr const char* helperGone = "rumo-helper is missing or stopped answering";
-
-// Every helper the providers ran, kept past the providers for the check that none is left behind.
-struct Helpers {
-    std::mutex mutex;
-    std::set<int> pids;
-};
-
-// The machine's providers as the app makes them, but with the helper just built: the app looks for its
-// helper beside its own executable, and a test binary has none there.
-class LiveProviders final : public SamplerProviders {
-public:
-    explicit LiveProviders(std::shared_ptr<Helpers> helpers)
-        : processes_(SystemProviders::processLimit, HelperLocation{builtHelper, false}, sys::Root::system())
-        , helpers_(std::move(helpers)) {}
-
-    std::optional<std::string> productName() override { return ProductName::read(); }
-    Reading<CPUSample> cpu(bool detail) override { return cpu_.sample(detail); }
-    Reading<MemorySample> memory() override { return memory_.sample(); }
-    Reading<NetworkSample> network(double now) override { return network_.sample(now); }
-    Reading<ProcessList> processes(double now) override {
-        auto list = processes_.sample(now);
-        if (int pid = processes_.helperPID(); pid > 0) {
-            std::lock_guard lock(helpers_->mutex);
-            helpers_->pids.insert(pid);
-        }
-        return list;
-    }
-    Reading<GPUSample> gpu() override { return gpu_.sample(); }
-    Reading<double> gpuWatts(double now) override { return gpu_.watts(now); }
-    Reading<PowerSample> power(const Reading<double>& gpuWatts) override { return power_.sample(gpuWatts); }
-    std::string describeCPU() override { return cpu_.describeStates(); }
-    std::string describeGPU() override { return gpu_.describeStates(); }
-
-private:
-    CPUProvider cpu_;
-    MemoryProvider memory_;
-    NetworkProvider network_;
-    ProcessProvider processes_;
-    GPUProvider gpu_;
-    PowerProvider power_;
-    std::shared_ptr<Helpers> helpers_;
-};
 
 // The ids of the cpuN lines of /proc/stat: the CPUs online now.
 std::set<int> onlineCPUs() {
@@ -230,14 +180,20 @@ TEST(LiveSampler, TicksOnThisMachineAndLeavesNoChildBehind) {
     std::mutex mutex;
     std::condition_variable ticked;
     std::vector<Snapshot> snapshots;
-    bool listed = false; // a process list after the first batch
-    auto helpers = std::make_shared<Helpers>();
+    bool listed = false;   // a process list after the first batch
+    std::set<int> helpers; // every helper the sampler ran, for the check that none is left behind
 
-    auto sampler = std::make_unique<SystemSampler>(std::make_unique<LiveProviders>(helpers),
-                                                   sys::MonotonicClock::shared());
+    // The machine's providers as the app makes them, but with the helper just built: the app looks for its
+    // helper beside its own executable, and a test binary has none there.
+    auto providers = std::make_unique<SystemProviders>(HelperLocation{builtHelper, false});
+    const SystemProviders* live = providers.get();
+    auto sampler = std::make_unique<SystemSampler>(std::move(providers), sys::MonotonicClock::shared());
     const auto modules = allCases<ModuleID>();
     sampler->start(0.2, {modules.begin(), modules.end()}, false, [&](Snapshot snapshot) {
         std::lock_guard lock(mutex);
+        if (int pid = live->helperPID(); pid > 0) { // the handler runs on the providers' queue
+            helpers.insert(pid);
+        }
         listed = listed || (!snapshots.empty() && snapshot.processes.hasValue());
         snapshots.push_back(std::move(snapshot));
         ticked.notify_all();
@@ -254,8 +210,8 @@ TEST(LiveSampler, TicksOnThisMachineAndLeavesNoChildBehind) {
     int status = 0;
     pid_t exited = ::waitpid(-1, &status, WNOHANG);
     EXPECT_LE(exited, 0) << "an exited child was left unreaped: " << exited;
-    ASSERT_FALSE(helpers->pids.empty()) << "no helper was started";
-    for (int pid : helpers->pids) {
+    ASSERT_FALSE(helpers.empty()) << "no helper was started";
+    for (int pid : helpers) {
         // ECHILD: reaped and no longer our child.
         const pid_t result = ::waitpid(pid, &status, WNOHANG);
         const int error = errno;
