@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace rumo;
 
@@ -200,11 +202,11 @@ TEST(Enumerations, RawValuesRoundTripAndUnknownsGiveNothing) {
     EXPECT_EQ(fromRawValue<MachineKind>("iMac"), MachineKind::iMac);
     EXPECT_EQ(fromRawValue<ModuleID>("Processes"), std::nullopt);
 
-    std::string letters;
+    std::vector<std::string> letters;
     for (CoreTier tier : allCases<CoreTier>()) {
-        letters += letter(tier);
+        letters.emplace_back(letter(tier));
     }
-    EXPECT_EQ(letters, "SPEC");
+    EXPECT_EQ(letters, (std::vector<std::string>{"S", "P", "E", "C"}));
 }
 
 TEST(ModuleIDOrder, SixModulesOfWhichTheFirstFourStack) {
