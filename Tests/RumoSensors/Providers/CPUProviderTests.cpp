@@ -265,6 +265,36 @@ TEST(CPUProvider, PerformanceLevelsNameTheTiers) {
     EXPECT_EQ(reading.valuePtr()->cores[0].tier, CoreTier::superCore);
     EXPECT_EQ(reading.valuePtr()->cores[1].tier, CoreTier::efficiency);
 }
+TEST(CPUProvider, AChangedCpuCountStartsOverAndRebuildsTheIdentities) {
+    ProviderContext context;
+    writeCpus(context.tree, "PP");
+    writeStat(context.tree, {{0, 0, 0, 0}, {0, 0, 0, 0}});
+    CPUProvider cpu;
+    EXPECT_EQ(cpu.sample(false), waiting);
+    writeStat(context.tree, {{10, 0, 0, 10}, {0, 0, 0, 0}});
+    EXPECT_TRUE(cpu.sample(false).hasValue());
+
+    // A third CPU comes online: its counters have no past, so this call only stores them.
+    writeStat(context.tree, {{20, 0, 0, 20}, {0, 0, 0, 0}, {5, 0, 0, 5}});
+    EXPECT_EQ(cpu.sample(false), waiting);
+    writeStat(context.tree, {{30, 0, 0, 20}, {0, 0, 0, 0}, {5, 0, 0, 15}});
+    auto reading = cpu.sample(false);
+    ASSERT_TRUE(reading.hasValue()) << *reading.reason();
+    const auto& cores = reading.valuePtr()->cores;
+    ASSERT_EQ(cores.size(), 3u);
+    EXPECT_DOUBLE_EQ(cores[0].usage, 1.0);
+    EXPECT_EQ(cores[2].id, 2);
+    EXPECT_DOUBLE_EQ(cores[2].usage, 0.0);
+    EXPECT_EQ(cores[2].tier, CoreTier::unknown) << "the newcomer has no letter";
+
+    writeStat(context.tree, {{40, 0, 0, 20}, {0, 0, 0, 0}});
+    EXPECT_EQ(cpu.sample(false), waiting) << "and so does one that goes away";
+    writeStat(context.tree, {{40, 0, 0, 30}, {0, 0, 0, 0}});
+    reading = cpu.sample(false);
+    ASSERT_TRUE(reading.hasValue());
+    EXPECT_EQ(reading.valuePtr()->cores.size(), 2u);
+}
+
 TEST(CPUProvider, AFailedIOReportSampleLeavesEveryCoreWithoutFrequency) {
     ProviderContext context;
     writeCpus(context.tree, "PP");
