@@ -26,8 +26,14 @@ function(rumo_module name)
   target_link_libraries(${name} PUBLIC rumo_options ${ARG_DEPS})
 endfunction()
 
-# rumo_tests(DIR LIBS...): one test executable per *Tests.cpp under Tests/DIR.
+# rumo_tests(DIR LIBS... [MAIN target] [ENVIRONMENT VAR=value...]): one test executable per *Tests.cpp
+# under Tests/DIR. MAIN replaces GoogleTest's own main (the Qt suites need an application object).
 function(rumo_tests dir)
+  cmake_parse_arguments(ARG "" "MAIN" "ENVIRONMENT" ${ARGN})
+  set(main GTest::gtest_main)
+  if(ARG_MAIN)
+    set(main ${ARG_MAIN})
+  endif()
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*Tests.cpp)
   foreach(file ${files})
     get_filename_component(stem ${file} NAME_WE)
@@ -35,10 +41,15 @@ function(rumo_tests dir)
     string(REPLACE "-" "_" target ${target})
     add_executable(${target} ${file})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main rumo_options)
+    target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock ${main} rumo_options)
     target_compile_definitions(${target} PRIVATE
       RUMO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       RUMO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(ARG_ENVIRONMENT)
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    else()
+      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
   endforeach()
 endfunction()
