@@ -1,10 +1,6 @@
 #include "RumoUI/Theme/PowerProfile.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusServiceWatcher>
-#include <QDBusVariant>
+#include <QDBusArgument>
 
 namespace rumo::ui {
 
@@ -15,67 +11,42 @@ const QString path = QStringLiteral("/net/hadess/PowerProfiles");
 const QString profilesInterface = QStringLiteral("net.hadess.PowerProfiles");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString activeProfile = QStringLiteral("ActiveProfile");
-constexpr int readTimeoutMs = 2000;
+
+QDBusMessage readCall() {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Get"));
+    call << profilesInterface << activeProfile;
+    return call;
+}
 
 } // namespace
 
 PowerProfile::PowerProfile(QDBusConnection bus, QObject* parent)
-    : QObject(parent)
-    , bus_(std::move(bus)) {
-    if (!bus_.isConnected()) {
-        return;
+    : BusValue(std::move(bus), service, readCall(), parent) {
+    if (bus_.isConnected()) {
+        bus_.connect(service, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                     SLOT(propertiesChanged(QDBusMessage)));
     }
-    bus_.connect(service, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    watcher_ = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& owner) {
-                if (owner.isEmpty()) {
-                    ++readNumber_;
-                    set(std::nullopt);
-                } else {
-                    read();
-                }
-            });
-    read();
+    start();
 }
 
-void PowerProfile::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                     const QStringList& invalidated) {
-    if (interface != profilesInterface) {
+std::optional<QString> PowerProfile::active() const {
+    if (const auto& profile = value(); profile && profile->typeId() == QMetaType::QString) {
+        return profile->toString();
+    }
+    return std::nullopt;
+}
+
+void PowerProfile::propertiesChanged(const QDBusMessage& message) {
+    const QList<QVariant> args = message.arguments();
+    if (args.size() != 3 || args[0].toString() != profilesInterface) {
         return;
     }
+    const auto changed = qdbus_cast<QVariantMap>(args[1]);
     if (auto it = changed.find(activeProfile); it != changed.end()) {
-        ++readNumber_; // a read still on its way would bring an older value
-        set(it->toString());
-    } else if (invalidated.contains(activeProfile)) {
+        pushed(*it);
+    } else if (qdbus_cast<QStringList>(args[2]).contains(activeProfile)) {
         read();
-    }
-}
-
-void PowerProfile::read() {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, path, propertiesInterface, QStringLiteral("Get"));
-    call << profilesInterface << activeProfile;
-    unsigned number = ++readNumber_;
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call, readTimeoutMs), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, number](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        if (number != readNumber_) {
-            return;
-        }
-        QDBusPendingReply<QDBusVariant> reply = *done;
-        set(reply.isError() ? std::nullopt : std::optional<QString>(reply.value().variant().toString()));
-    });
-}
-
-void PowerProfile::set(std::optional<QString> active) {
-    if (active == active_) {
-        return;
-    }
-    active_ = std::move(active);
-    if (onChange) {
-        onChange();
     }
 }
 

@@ -1,44 +1,23 @@
 #pragma once
-// power-profiles-daemon's active profile on the system bus: read without blocking, followed through
-// PropertiesChanged, and read again when the daemon starts or stops.
+// power-profiles-daemon's active profile on the system bus, followed through PropertiesChanged.
 
-#include <QDBusConnection>
-#include <QObject>
-#include <QString>
-#include <QStringList>
-#include <QVariantMap>
-
-#include <functional>
-#include <optional>
-
-class QDBusServiceWatcher;
+#include "RumoUI/Theme/BusValue.h"
 
 namespace rumo::ui {
 
-class PowerProfile : public QObject {
+class PowerProfile : public BusValue {
     Q_OBJECT
 
 public:
+    // Asks at once; active() is nothing until the daemon answers.
     explicit PowerProfile(QDBusConnection bus, QObject* parent = nullptr);
 
     // "power-saver", "balanced", "performance"; nothing without the daemon.
-    const std::optional<QString>& active() const { return active_; }
-
-    // Called after every change of active().
-    std::function<void()> onChange;
+    std::optional<QString> active() const;
 
 private slots:
-    void propertiesChanged(const QString& interface, const QVariantMap& changed,
-                           const QStringList& invalidated);
-
-private:
-    void read();
-    void set(std::optional<QString> active);
-
-    QDBusConnection bus_;
-    std::optional<QString> active_;
-    QDBusServiceWatcher* watcher_ = nullptr;
-    unsigned readNumber_ = 0; // only the newest read may answer
+    // Takes the whole message, so the arguments are checked here and a malformed signal is dropped.
+    void propertiesChanged(const QDBusMessage& message);
 };
 
 } // namespace rumo::ui
