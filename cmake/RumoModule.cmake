@@ -26,8 +26,10 @@ function(rumo_module name)
   target_link_libraries(${name} PUBLIC rumo_options ${ARG_DEPS})
 endfunction()
 
-# rumo_tests(DIR LIBS... [MAIN target] [ENVIRONMENT VAR=value...]): one test executable per *Tests.cpp
+# rumo_tests(DIR LIBS... [MAIN target] [ENVIRONMENT VAR=value]): one test executable per *Tests.cpp
 # under Tests/DIR. MAIN replaces GoogleTest's own main (the Qt suites need an application object).
+# ENVIRONMENT holds one variable: CMake 3.25's test discovery reads the items after the first of a list as
+# property names and drops them.
 function(rumo_tests dir)
   cmake_parse_arguments(ARG "" "MAIN" "ENVIRONMENT" ${ARGN})
   set(main GTest::gtest_main)

@@ -7,6 +7,7 @@
 #include "RumoUI/Text/TextMeasurer.h"
 #include "RumoUI/Text/Typesetter.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
