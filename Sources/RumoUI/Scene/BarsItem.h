@@ -12,7 +12,7 @@ namespace rumo::ui {
 
 struct BarsItem {
     Rect rect;                                 // the whole row
-    std::vector<CoreSample> cores;             // in group order
+    std::vector<CoreSample> cores = {};        // in group order
     bool showsFrequency = false;               // each bar also marks its frequency
     double gap = 0;                            // between neighbouring bars
     double groupGap = 0;                       // added where the core group changes

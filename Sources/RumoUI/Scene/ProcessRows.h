@@ -15,18 +15,18 @@ namespace rumo::ui {
 struct ProcessCard {
     // One member process of a grouped row.
     struct Member {
-        std::string name;
-        std::string value;
-        std::string unit;
+        std::string name = {};
+        std::string value = {};
+        std::string unit = {};
         bool operator==(const Member&) const = default;
     };
 
-    std::string name;
+    std::string name = {};
     std::optional<std::string> appPath = std::nullopt;
-    std::string cpu;
+    std::string cpu = {};
     double cpuShare = 0; // ring fill
-    std::string memory;
-    std::string memoryUnit;
+    std::string memory = {};
+    std::string memoryUnit = {};
     double memoryShare = 0; // ring fill
     std::vector<Member> members = {};
 
@@ -34,21 +34,21 @@ struct ProcessCard {
 };
 
 struct ProcessRow {
-    std::string key; // the process's key: its identity for diffing, clicks, hovers and the card
-    std::string name;
+    std::string key = {}; // the process's key: its identity for diffing, clicks, hovers and the card
+    std::string name = {};
     std::optional<std::string> appPath = std::nullopt; // for the application's icon
-    std::string value;                                 // the figure
-    std::string unit;                                  // shown after the figure
+    std::string value = {};                            // the figure
+    std::string unit = {};                             // shown after the figure
     double share = 0;                                  // ring fill, 0...1
-    ProcessCard card;
+    ProcessCard card = {};
 
     bool operator==(const ProcessRow&) const = default;
 };
 
 struct ProcessRowsItem {
-    Rect rect;                    // the whole grid
-    std::vector<ProcessRow> rows; // in display order
-    int perColumn = 0;            // rows in a column before the next one starts
+    Rect rect;                         // the whole grid
+    std::vector<ProcessRow> rows = {}; // in display order
+    int perColumn = 0;                 // rows in a column before the next one starts
     double rowHeight = 0;
     double columnWidth = 0;
     double columnGap = 0;

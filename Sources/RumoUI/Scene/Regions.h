@@ -41,7 +41,7 @@ struct ClickRegion {
 
 struct HoverRegion {
     Rect rect;
-    std::string text;                                     // empty where the view makes the text itself
+    std::string text = {};                                // empty where the view makes the text itself
     std::optional<int> coreIndex = std::nullopt;          // into the scene's bars.cores
     std::optional<std::string> processKey = std::nullopt; // the process row under the region
 

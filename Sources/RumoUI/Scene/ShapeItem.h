@@ -26,9 +26,9 @@ struct ShapeItem {
     struct Kind {
         // Fills the item's rect; segments run from the left edge one after another.
         struct Meter {
-            std::optional<Paint> track; // the empty capsule
-            std::vector<Segment> segments;
-            std::optional<Paint> outline; // a thin outline
+            std::optional<Paint> track = std::nullopt; // the empty capsule
+            std::vector<Segment> segments = {};
+            std::optional<Paint> outline = std::nullopt; // a thin outline
             bool operator==(const Meter&) const = default;
         };
         // A disc in Paint::badge with the glyph drawn on it in `tint`.

@@ -12,7 +12,7 @@
 namespace rumo::ui {
 
 struct TextItem {
-    std::string string;
+    std::string string = {};
     double x = 0;        // left edge
     double baseline = 0; // y of the baseline
     double width = 0;    // typographic width, stored rounded up to 0.5 pt by the builders
