@@ -2,6 +2,7 @@
 // One ring gauge, inscribed in a square.
 
 #include "RumoUI/Geometry/Geometry.h"
+#include "RumoUI/Scene/RecordHashing.h"
 #include "RumoUI/Theme/Paint.h"
 
 #include <cstddef>
@@ -21,10 +22,6 @@ struct ArcItem {
 
 template <> struct std::hash<rumo::ui::ArcItem> {
     std::size_t operator()(const rumo::ui::ArcItem& item) const noexcept {
-        std::size_t seed = 0;
-        rumo::ui::hashField(seed, item.rect);
-        rumo::ui::hashField(seed, item.fraction);
-        rumo::ui::hashField(seed, item.paint);
-        return seed;
+        return rumo::ui::hashOf(item.rect, item.fraction, item.paint);
     }
 };

@@ -13,38 +13,18 @@ Rect ProcessRowsItem::frame(int index) const {
 
 } // namespace rumo::ui
 
-using rumo::ui::hashField;
+using rumo::ui::hashOf;
 
 std::size_t std::hash<rumo::ui::ProcessCard::Member>::operator()(
     const rumo::ui::ProcessCard::Member& member) const noexcept {
-    std::size_t seed = 0;
-    hashField(seed, member.name);
-    hashField(seed, member.value);
-    hashField(seed, member.unit);
-    return seed;
+    return hashOf(member.name, member.value, member.unit);
 }
 
 std::size_t std::hash<rumo::ui::ProcessCard>::operator()(const rumo::ui::ProcessCard& card) const noexcept {
-    std::size_t seed = 0;
-    hashField(seed, card.name);
-    hashField(seed, card.appPath);
-    hashField(seed, card.cpu);
-    hashField(seed, card.cpuShare);
-    hashField(seed, card.memory);
-    hashField(seed, card.memoryUnit);
-    hashField(seed, card.memoryShare);
-    hashField(seed, card.members);
-    return seed;
+    return hashOf(card.name, card.appPath, card.cpu, card.cpuShare, card.memory, card.memoryUnit,
+                  card.memoryShare, card.members);
 }
 
 std::size_t std::hash<rumo::ui::ProcessRow>::operator()(const rumo::ui::ProcessRow& row) const noexcept {
-    std::size_t seed = 0;
-    hashField(seed, row.key);
-    hashField(seed, row.name);
-    hashField(seed, row.appPath);
-    hashField(seed, row.value);
-    hashField(seed, row.unit);
-    hashField(seed, row.share);
-    hashField(seed, row.card);
-    return seed;
+    return hashOf(row.key, row.name, row.appPath, row.value, row.unit, row.share, row.card);
 }

@@ -25,4 +25,11 @@ template <class T> void hashField(std::size_t& seed, const std::vector<T>& value
     }
 }
 
+// Every field in declaration order.
+template <class... Fields> std::size_t hashOf(const Fields&... fields) {
+    std::size_t seed = 0;
+    (hashField(seed, fields), ...);
+    return seed;
+}
+
 } // namespace rumo::ui

@@ -1,15 +1,13 @@
 #include "RumoUI/Scene/Regions.h"
 
-#include "RumoUI/Geometry/HashMix.h"
+#include "RumoUI/Scene/RecordHashing.h"
 
 using rumo::ui::ClickAction;
 
 std::size_t std::hash<ClickAction>::operator()(const ClickAction& action) const noexcept {
-    std::size_t seed = std::hash<std::size_t>{}(action.value.index());
+    using rumo::ui::hashOf;
     if (const auto* sort = std::get_if<ClickAction::Sort>(&action.value)) {
-        rumo::ui::hashField(seed, static_cast<int>(sort->sort));
-    } else {
-        rumo::ui::hashField(seed, std::get<ClickAction::Process>(action.value).key);
+        return hashOf(action.value.index(), static_cast<int>(sort->sort));
     }
-    return seed;
+    return hashOf(action.value.index(), std::get<ClickAction::Process>(action.value).key);
 }

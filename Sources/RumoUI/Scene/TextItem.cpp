@@ -1,5 +1,6 @@
 #include "RumoUI/Scene/TextItem.h"
 
+#include "RumoUI/Scene/RecordHashing.h"
 #include "RumoUI/Text/Typesetter.h"
 
 namespace rumo::ui {
@@ -12,13 +13,5 @@ Rect TextItem::frame() const {
 } // namespace rumo::ui
 
 std::size_t std::hash<rumo::ui::TextItem>::operator()(const rumo::ui::TextItem& item) const noexcept {
-    using rumo::ui::hashField;
-    std::size_t seed = 0;
-    hashField(seed, item.string);
-    hashField(seed, item.x);
-    hashField(seed, item.baseline);
-    hashField(seed, item.width);
-    hashField(seed, item.font);
-    hashField(seed, item.paint);
-    return seed;
+    return rumo::ui::hashOf(item.string, item.x, item.baseline, item.width, item.font, item.paint);
 }
