@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace rumo::ui {
 
@@ -18,6 +19,9 @@ struct Glyph {
 
     static Glyph machine(std::optional<MachineKind> kind) { return {Kind::machine, kind}; }
     static constexpr Glyph plain(Kind kind) { return {kind, std::nullopt}; }
+
+    // The name of the symbol that pictures this glyph; none for the four drawn from a path.
+    std::optional<std::string_view> symbol() const;
 
     bool operator==(const Glyph&) const = default;
 };
