@@ -225,84 +225,86 @@ TEST(GlyphPictures, EveryGlyphAtTwoSizes) {
     }
 }
 
-TEST(GlyphPictures, EverySymbolAtTwoSizesAndAContactSheet) {
+namespace {
+
+// A mask's coverage in the ink colour.
+QImage inkOf(const QImage& mask) {
+    QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(ink);
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    return tinted;
+}
+
+// A mask at its display size, centred in a square box.
+void drawCentred(QPainter& painter, const SymbolMask& mask, const QRectF& box) {
+    const QRectF target(box.center().x() - mask.size.width / 2, box.center().y() - mask.size.height / 2,
+                        mask.size.width, mask.size.height);
+    painter.drawImage(target, inkOf(mask.image)
+                                  .scaled(qRound(mask.size.width), qRound(mask.size.height),
+                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+QString nameOf(std::string_view symbol) {
+    return QString::fromUtf8(symbol.data(), static_cast<qsizetype>(symbol.size()));
+}
+
+} // namespace
+
+TEST(GlyphPictures, EverySymbolAtTwoSizes) {
+    for (auto symbol : SymbolArt::names()) {
+        for (double points : {12.0, 40.0}) {
+            auto mask = GlyphArt::namedMask(symbol, points);
+            ASSERT_TRUE(mask) << symbol;
+            EXPECT_EQ(std::max(mask->size.width, mask->size.height), points) << symbol;
+            EXPECT_TRUE(inkOnEveryEdge(mask->image)) << symbol << ": trimmed to its ink";
+            // The mask at its own pixels, four per point, ink on paper.
+            QImage picture(mask->image.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
+            picture.fill(paper);
+            QPainter(&picture).drawImage(4, 4, inkOf(mask->image));
+            save(picture, QString("symbol-%1-%2").arg(nameOf(symbol)).arg(points));
+        }
+    }
+}
+
+TEST(GlyphPictures, ContactSheet) {
+    // Every symbol, then every glyph, each large and beside it at about the panel's size; the logo below.
     const auto names = SymbolArt::names();
     const int cell = 96, columns = 6;
     const int symbolRows = static_cast<int>((names.size() + columns - 1) / columns);
     const int glyphRows = static_cast<int>((everyGlyph.size() + columns - 1) / columns);
-    QImage sheet(columns * cell, (symbolRows + glyphRows) * cell + 160, QImage::Format_ARGB32_Premultiplied);
+    QImage sheet(columns * cell, (symbolRows + glyphRows) * cell + 144, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(paper);
     QPainter painter(&sheet);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QFont label("DejaVu Sans");
     label.setPixelSize(9);
     painter.setFont(label);
-    auto caption = [&](int x, int y, const QString& text) {
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QRectF(x, y + cell - 16, cell, 14), Qt::AlignCenter, text);
+    painter.setPen(Qt::darkGray);
+    auto cellAt = [&](std::size_t index) {
+        return QPoint(static_cast<int>(index % columns) * cell, static_cast<int>(index / columns) * cell);
     };
-
+    auto caption = [&](QPoint at, const QString& text) {
+        painter.drawText(QRectF(at.x(), at.y() + cell - 16, cell, 14), Qt::AlignCenter, text);
+    };
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const QString name = QString::fromUtf8(names[i].data(), static_cast<qsizetype>(names[i].size()));
-        for (double points : {12.0, 40.0}) {
-            auto mask = GlyphArt::namedMask(names[i], points);
-            ASSERT_TRUE(mask) << names[i];
-            EXPECT_EQ(std::max(mask->size.width, mask->size.height), points);
-            // The mask at its natural pixels, ink on paper.
-            QImage picture(mask->image.size() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
-            picture.fill(paper);
-            QImage tinted(mask->image.size(), QImage::Format_ARGB32_Premultiplied);
-            tinted.fill(ink);
-            {
-                QPainter tint(&tinted);
-                tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                tint.drawImage(0, 0, mask->image);
-                QPainter onto(&picture);
-                onto.drawImage(4, 4, tinted);
-            }
-            EXPECT_TRUE(inkOnEveryEdge(mask->image)) << names[i] << ": trimmed to its ink";
-            save(picture, QString("symbol-%1-%2").arg(name).arg(points));
-        }
-        const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * cell;
-        // Drawn in a 56-point square as a glyph would be, and small beside it at the panel's size.
-        auto big = GlyphArt::namedMask(names[i], 56);
-        QImage tinted(big->image.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(ink);
-        {
-            QPainter tint(&tinted);
-            tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            tint.drawImage(0, 0, big->image);
-        }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(x + 8 + (56 - big->size.width) / 2, y + 8 + (56 - big->size.height) / 2,
-                                 big->size.width, big->size.height),
-                          tinted.scaled(qRound(big->size.width), qRound(big->size.height),
-                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        auto small = GlyphArt::namedMask(names[i], 12);
-        QImage smallTint(small->image.size(), QImage::Format_ARGB32_Premultiplied);
-        smallTint.fill(ink);
-        {
-            QPainter tint(&smallTint);
-            tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            tint.drawImage(0, 0, small->image);
-        }
-        painter.drawImage(QRectF(x + 70, y + 8, small->size.width, small->size.height),
-                          smallTint.scaled(qRound(small->size.width), qRound(small->size.height),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        caption(x, y, name);
+        const QPoint at = cellAt(i);
+        drawCentred(painter, *GlyphArt::namedMask(names[i], 56), QRectF(at.x() + 8, at.y() + 8, 56, 56));
+        drawCentred(painter, *GlyphArt::namedMask(names[i], 12), QRectF(at.x() + 70, at.y() + 8, 12, 12));
+        caption(at, nameOf(names[i]));
     }
     for (std::size_t i = 0; i < everyGlyph.size(); ++i) {
-        const int x = static_cast<int>(i % columns) * cell;
-        const int y = (symbolRows + static_cast<int>(i / columns)) * cell;
-        GlyphArt::draw(everyGlyph[i].glyph, {x + 8.0, y + 8.0, 56, 56}, painter, ink);
-        GlyphArt::draw(everyGlyph[i].glyph, {x + 70.0, y + 8.0, 12, 12}, painter, ink);
-        caption(x, y, QString::fromStdString(everyGlyph[i].name));
+        const QPoint at = cellAt(i + static_cast<std::size_t>(symbolRows * columns));
+        GlyphArt::draw(everyGlyph[i].glyph, {at.x() + 8.0, at.y() + 8.0, 56, 56}, painter, ink);
+        GlyphArt::draw(everyGlyph[i].glyph, {at.x() + 70.0, at.y() + 8.0, 12, 12}, painter, ink);
+        caption(at, QString::fromStdString(everyGlyph[i].name));
     }
-    const int logoTop = (symbolRows + glyphRows) * cell;
-    painter.drawImage(8, logoTop + 8, *Logo::appIcon(128));
-    painter.drawImage(144, logoTop + 8, *Logo::appIcon(64));
-    painter.drawImage(216, logoTop + 8, *Logo::appIcon(32));
-    painter.drawImage(256, logoTop + 8, *Logo::appIcon(16));
+    int x = 8;
+    for (int pixels : {128, 64, 32, 16}) {
+        painter.drawImage(x, (symbolRows + glyphRows) * cell + 8, *Logo::appIcon(pixels));
+        x += pixels + 8;
+    }
     painter.end();
     save(sheet, "contact-sheet");
 }
