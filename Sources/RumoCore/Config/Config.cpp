@@ -24,7 +24,8 @@ template <class T> std::string listText(const std::vector<T>& list) {
 }
 
 std::filesystem::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) {
+    // A relative HOME would put the file under whatever folder the app was started in.
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         return home;
     }
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);

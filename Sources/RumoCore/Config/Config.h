@@ -50,7 +50,7 @@ struct Config {
     // The commented default file; its values are Config{}.
     static const std::string_view templateText;
 
-    // ".config/rumo/config.json5" under the home directory: $HOME, or the account's when HOME is unset.
+    // ".config/rumo/config.json5" under the home directory: $HOME when it is absolute, else the account's.
     static std::filesystem::path fileURL();
 
     // A whole file's bytes to a normalised record. An absent key keeps its default; unknown keys are

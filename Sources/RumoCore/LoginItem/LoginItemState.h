@@ -19,7 +19,7 @@ enum class LoginItemState {
 std::vector<std::filesystem::path> installFolders();
 std::vector<std::filesystem::path> installFolders(const std::filesystem::path& home);
 
-// The home directory by the settings file's rule: $HOME, or the account's.
+// The home directory by the settings file's rule: $HOME when it is absolute, else the account's.
 std::filesystem::path homeDirectory();
 
 // True when the bundle, links resolved, is a ".app" at any depth below one of the folders (links

@@ -62,32 +62,33 @@ bool UpdateFeed::isDownloadAddress(std::string_view address) {
     if (!address.starts_with(downloadPrefix)) {
         return false;
     }
-    std::string_view rest = address.substr(downloadPrefix.size());
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%') {
-            if (i + 2 >= rest.size() || !isHex(rest[i + 1]) || !isHex(rest[i + 2])) {
-                return false;
-            }
-        } else if (!isUrlCharacter(rest[i])) {
-            return false; // a blank, a backslash, a control or non-ASCII byte
-        }
-    }
-    if (std::count(rest.begin(), rest.end(), '#') > 1) {
+    // Only a path: a query or fragment would make the prefix itself, or any page below it, pass as an
+    // archive.
+    std::string_view path = address.substr(downloadPrefix.size());
+    if (path.empty()) {
         return false;
     }
-    // Only the path can climb; the query and fragment cannot.
-    std::string_view path = rest.substr(0, rest.find_first_of("?#"));
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%') {
+            if (i + 2 >= path.size() || !isHex(path[i + 1]) || !isHex(path[i + 2])) {
+                return false;
+            }
+        } else if (!isUrlCharacter(path[i]) || path[i] == '?' || path[i] == '#') {
+            return false; // a blank, a backslash, a control or non-ASCII byte, a query or a fragment
+        }
+    }
     std::string lowerPath = lowered(path);
     for (std::string_view encoded : {"%2e", "%2f", "%5c"}) {
         if (lowerPath.find(encoded) != std::string::npos) {
             return false;
         }
     }
+    // Every segment names something: no empty one (a trailing or doubled slash) and no dot segment.
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = std::min(path.find('/', start), path.size());
         std::string_view segment = path.substr(start, slash - start);
-        if (segment == "." || segment == "..") {
+        if (segment.empty() || segment == "." || segment == "..") {
             return false;
         }
         start = slash + 1;

@@ -35,8 +35,8 @@ struct UpdateFeed {
     // is damaged. Never throws.
     static std::optional<ReleaseInfo> release(std::string_view answer);
 
-    // True for an address that is a well-formed URL strictly below downloadPrefix: no dot segments, no
-    // percent-encoded dot, slash or backslash, no backslash.
+    // True for an address that is downloadPrefix followed by a path of one or more segments: no query,
+    // no fragment, no empty or dot segment, no percent-encoded dot, slash or backslash, no backslash.
     static bool isDownloadAddress(std::string_view address);
 };
 

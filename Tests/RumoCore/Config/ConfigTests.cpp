@@ -276,12 +276,20 @@ TEST(Config, FileLiesUnderTheHomeDirectory) {
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(Config::fileURL(), "/home/someone/.config/rumo/config.json5");
 
-    ::unsetenv("HOME");
     const passwd* account = ::getpwuid(::getuid());
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(Config::fileURL(), std::filesystem::path(account->pw_dir) / ".config/rumo/config.json5");
+    const auto accountFile = std::filesystem::path(account->pw_dir) / ".config/rumo/config.json5";
+    ::unsetenv("HOME");
+    EXPECT_EQ(Config::fileURL(), accountFile);
+    // Neither an empty nor a relative HOME names a folder independent of where the app was started.
+    for (const char* home : {"", "relative/home", "./home", "~/home"}) {
+        ::setenv("HOME", home, 1);
+        EXPECT_EQ(Config::fileURL(), accountFile) << '"' << home << '"';
+    }
 
     if (saved) {
         ::setenv("HOME", previous.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
     }
 }

@@ -110,7 +110,7 @@ TEST(UpdateFeed, DigestsAreCheckedWhenTheyNameSha256) {
 TEST(UpdateFeed, ArchivesMustLieStrictlyBelowTheDownloadPrefix) {
     for (const std::string& address : {
              url,
-             prefix + "v1.4.0/Rumo-1.4.0-arm64.zip?raw=1",
+             prefix + "v1.4.0",
              prefix + "v1.4.0/Rumo%201.4.zip",
              prefix + "v1.4.0/..Rumo-1.4.0-arm64.zip",
          }) {
@@ -134,6 +134,14 @@ TEST(UpdateFeed, ArchivesMustLieStrictlyBelowTheDownloadPrefix) {
              prefix + "v1.4.0/%zz.zip",
              prefix + "v1.4.0/x.zip%4",
              prefix + "v1.4.0/x#a#b",
+             prefix,
+             prefix + "?x=1",
+             prefix + "#frag",
+             prefix + "v1.4.0/Rumo-1.4.0-arm64.zip?raw=1",
+             prefix + "v1.4.0/Rumo-1.4.0-arm64.zip#frag",
+             prefix + "v1.4.0/",
+             prefix + "v1.4.0//Rumo-1.4.0-arm64.zip",
+             prefix + "/v1.4.0/Rumo-1.4.0-arm64.zip",
              prefix + "v1.4.0/\xc3\xa9.zip",
              prefix + "v1.4.0/x\n.zip",
          }) {
