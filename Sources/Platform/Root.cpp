@@ -71,8 +71,16 @@ int Root::open(std::string_view path, int flags) const {
 }
 
 std::optional<std::string> Root::read(std::string_view path, std::size_t limit) const {
-    int fd = open(path, O_RDONLY);
+    // Non-blocking, so a FIFO without a writer cannot hold the open; O_NOCTTY, so a terminal never becomes
+    // ours. Only a regular file is then read: a FIFO would wait for a writer at the read instead, and a
+    // device is no file of settings or counters (procfs and sysfs files are regular).
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string data;

@@ -22,7 +22,8 @@ public:
     // True when the root directory could be opened.
     bool valid() const;
 
-    // The whole file, or nothing when it is missing, unreadable or larger than `limit` bytes.
+    // The whole file, or nothing when it is missing, unreadable, larger than `limit` bytes or not a regular
+    // file: a FIFO or a device where a file is expected reads as nothing at once instead of blocking.
     std::optional<std::string> read(std::string_view path, std::size_t limit = 1 << 20) const;
     // The file's first line without its newline, trimmed of trailing blanks.
     std::optional<std::string> readLine(std::string_view path) const;

@@ -1,9 +1,12 @@
 #include "Platform/Clock.h"
 #include "Platform/Root.h"
+#include "Support/FifoReader.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 using rumo::sys::Root;
 
@@ -39,6 +42,26 @@ TEST(Root, ReadsFilesBelowItsDirectoryOnly) {
     EXPECT_FALSE(root.read("proc/1/comm", 2)) << "a file over the limit reads as nothing";
     EXPECT_TRUE(root.isDirectory("proc/1"));
     EXPECT_EQ(root.list("proc").size(), 2u);
+}
+
+TEST(Root, OnlyRegularFilesAreReadAndNothingElseBlocks) {
+    TempTree tree;
+    const auto fifo = tree.dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", tree.dir / "device");
+    std::filesystem::create_directories(tree.dir / "folder");
+    tree.write("linked-target", "7\n");
+    std::filesystem::create_symlink("linked-target", tree.dir / "linked");
+    Root root(tree.dir.string());
+
+    auto reads = rumo::testing::readWithoutBlocking(fifo, [&root] {
+        return std::vector{root.read("fifo").has_value(), root.readLine("fifo").has_value(),
+                           root.readInteger("fifo").has_value(), root.read("device").has_value(),
+                           root.read("folder").has_value()};
+    });
+    ASSERT_TRUE(reads) << "reading a FIFO blocked";
+    EXPECT_EQ(*reads, (std::vector{false, false, false, false, false}));
+    EXPECT_EQ(root.readInteger("linked"), 7) << "a link to a regular file is still read";
 }
 
 TEST(Root, IntegerMustBeTheWholeContent) {

@@ -3,8 +3,12 @@
 #include "Platform/Autostart/DesktopEntry.h"
 #include "Platform/Root.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -44,6 +48,38 @@ bool disabled(const std::map<std::string, std::string>& keys) {
     auto gnome = keys.find("X-GNOME-Autostart-enabled");
     return (hidden != keys.end() && hidden->second == "true") ||
            (gnome != keys.end() && gnome->second == "false");
+}
+
+// What a write killed between creating its temporary file and renaming it leaves behind: our entry's name,
+// a dot and mkostemp's six letters or digits. One younger than a minute may be another copy's write in
+// progress, so it stays.
+void removeStaleTemporaries(const fs::path& folder) {
+    constexpr std::string_view entry = Autostart::entryName;
+    constexpr time_t staleSeconds = 60;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const time_t now = ::time(nullptr);
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string_view name = item->d_name;
+        if (name.size() != entry.size() + 7 || !name.starts_with(entry) || name[entry.size()] != '.' ||
+            !std::all_of(name.end() - 6, name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && now - st.st_mtime >= staleSeconds) {
+            ::unlinkat(fd, item->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -98,10 +134,17 @@ AutostartStatus Autostart::status() const {
     }
     auto exec = keys->find("Exec");
     auto program = exec == keys->end() ? std::nullopt : execProgram(exec->second);
-    return program && sameFile(*program, executable_) ? AutostartStatus::enabled : AutostartStatus::other;
+    if (!program || !sameFile(*program, executable_)) {
+        return AutostartStatus::other;
+    }
+    // An entry naming us that a launcher may fail to run is not one that starts us.
+    return execProblem(*program) ? AutostartStatus::other : AutostartStatus::enabled;
 }
 
 std::optional<std::string> Autostart::registerEntry() const {
+    if (auto problem = execProblem(executable_.string())) {
+        return "cannot open " + executable_.string() + " at login: its path " + *problem;
+    }
     return write("[Desktop Entry]\n"
                  "Type=Application\n"
                  "Name=Rumo\n"
@@ -130,6 +173,7 @@ std::optional<std::string> Autostart::write(const std::string& contents) const {
     if (error) {
         return failure("create", folder(), error.value());
     }
+    removeStaleTemporaries(folder());
     // Written beside the entry and renamed over it, so a reader sees the old entry or the new one.
     std::string temporary = (folder() / (std::string(entryName) + ".XXXXXX")).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);

@@ -1,5 +1,7 @@
 #include "Platform/Autostart/DesktopEntry.h"
 
+#include "RumoCore/Text/Utf8.h"
+
 namespace rumo::sys {
 
 namespace {
@@ -148,6 +150,16 @@ std::optional<std::string> execProgram(std::string_view value) {
         }
     }
     return program;
+}
+
+std::optional<std::string> execProblem(std::string_view program) {
+    if (!isUtf8(program)) {
+        return "is not UTF-8, and desktop launchers refuse such an Exec line";
+    }
+    if (program.find('%') != std::string_view::npos) {
+        return "holds a '%', which some desktop launchers do not read back from the \"%%\" it is written as";
+    }
+    return std::nullopt;
 }
 
 } // namespace rumo::sys

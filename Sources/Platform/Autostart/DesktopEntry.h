@@ -16,5 +16,9 @@ std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_v
 std::string execValue(std::string_view program);
 // The program an Exec value runs (its first argument, unquoted); nothing when the value is malformed.
 std::optional<std::string> execProgram(std::string_view value);
+// Why launchers could not be relied on to run `program` from an Exec value, or nothing when they can: a
+// '%' is written "%%", which some launchers hand on as it stands, and a value that is not UTF-8 makes them
+// refuse the line.
+std::optional<std::string> execProblem(std::string_view program);
 
 } // namespace rumo::sys

@@ -1,5 +1,7 @@
 #include "RumoCore/Json5/Json5.h"
 
+#include "RumoCore/Text/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -17,33 +19,6 @@ Json5Error::Json5Error(const std::string& problem, std::size_t line, std::size_t
 namespace {
 
 using json = nlohmann::json;
-
-// Length of the UTF-8 sequence at the start of `text`, or 0 when it is not a valid one (overlong forms,
-// surrogates and values past U+10FFFF included).
-std::size_t sequenceLength(std::string_view text) {
-    if (text.empty()) {
-        return 0;
-    }
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) ||
-        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F)) {
-        return 0;
-    }
-    return length;
-}
 
 char32_t decode(std::string_view text, std::size_t length) {
     auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
@@ -160,7 +135,7 @@ private:
         if (c >= 0x21 && c < 0x7F) {
             return std::string("character '") + static_cast<char>(c) + "'";
         }
-        char32_t code = decode(text_.substr(at), sequenceLength(text_.substr(at)));
+        char32_t code = decode(text_.substr(at), utf8SequenceLength(text_.substr(at)));
         char hex[16];
         auto end = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(code), 16).ptr;
         std::string digits(hex, end);
@@ -172,7 +147,7 @@ private:
 
     void checkEncoding() {
         for (std::size_t i = 0; i < text_.size();) {
-            std::size_t length = sequenceLength(text_.substr(i));
+            std::size_t length = utf8SequenceLength(text_.substr(i));
             if (length == 0) {
                 failAt("Invalid UTF-8", i);
             }
@@ -187,7 +162,7 @@ private:
     // The character at the position and its length in bytes; the text is valid UTF-8 by now.
     char32_t codeAt(std::size_t at, std::size_t* length) const {
         std::string_view rest = text_.substr(at);
-        *length = sequenceLength(rest);
+        *length = utf8SequenceLength(rest);
         return *length == 0 ? 0 : decode(rest, *length);
     }
 

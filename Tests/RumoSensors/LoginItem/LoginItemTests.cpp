@@ -1,8 +1,10 @@
 #include "Platform/Autostart/DesktopEntry.h"
 #include "RumoSensors/LoginItem/LoginItem.h"
+#include "Support/FifoReader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -133,6 +135,60 @@ TEST_F(LoginItemHome, StateReadsWhatTheEntrySays) {
     fs::remove(entry());
     fs::create_directories(entry()); // unreadable as a file
     EXPECT_EQ(login.state(), LoginItemState::unknown);
+}
+
+TEST_F(LoginItemHome, AFifoWhereTheEntryBelongsReadsAsUnknownAtOnce) {
+    fs::create_directories(entry().parent_path());
+    ASSERT_EQ(::mkfifo(entry().c_str(), 0600), 0);
+    const LoginItem login = item(installed);
+    EXPECT_EQ(testing::readWithoutBlocking(entry(), [&] { return login.state(); }), LoginItemState::unknown);
+}
+
+// A path a launcher may not run from an entry is refused, and an entry naming it never reads as on.
+TEST_F(LoginItemHome, APathLaunchersCannotRunIsNeitherRegisteredNorOn) {
+    for (const std::string bundle : {"100% Rumo.app", "Rumo \xff.app"}) {
+        const fs::path executable = home / "Applications" / bundle / "rumo";
+        fs::create_directories(executable.parent_path());
+        const LoginItem login = item(executable);
+        ASSERT_EQ(login.state(), LoginItemState::off) << bundle;
+
+        auto change = login.set(true);
+        ASSERT_TRUE(change.error) << bundle;
+        EXPECT_NE(change.error->find(executable.string()), std::string::npos) << *change.error;
+        EXPECT_EQ(change.state, LoginItemState::off) << bundle;
+        EXPECT_FALSE(fs::exists(entry())) << bundle;
+
+        write(entry(), "[Desktop Entry]\nExec=" + sys::execValue(executable.string()) + "\n");
+        EXPECT_EQ(login.state(), LoginItemState::unknown) << bundle;
+        fs::remove(entry());
+    }
+}
+
+TEST_F(LoginItemHome, AWriteRemovesTheTemporaryFilesAKilledWriteLeft) {
+    const fs::path folder = entry().parent_path();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct File {
+        const char* name;
+        bool old;
+        bool kept;
+    };
+    const File files[] = {
+        {"dev.rumo.app.desktop.Ab3xY9", true, false}, {"dev.rumo.app.desktop.Zz0000", true, false},
+        {"dev.rumo.app.desktop.Qw7rT2", false, true}, // another copy's write may be under way
+        {"dev.rumo.app.desktop.bak", true, true},  {"dev.rumo.app.desktop.Ab3-Y9", true, true},
+        {"dev.rumo.app.desktop.Ab3xY90", true, true}, {"other.desktop.Ab3xY9", true, true},
+    };
+    for (const File& file : files) {
+        write(folder / file.name, "left over");
+        if (file.old) {
+            fs::last_write_time(folder / file.name, old);
+        }
+    }
+    ASSERT_EQ(item(installed).set(true).error, std::nullopt);
+    for (const File& file : files) {
+        EXPECT_EQ(fs::exists(folder / file.name), file.kept) << file.name;
+    }
+    EXPECT_TRUE(fs::exists(entry()));
 }
 
 TEST_F(LoginItemHome, TheUsersEntryShadowsTheSystemsOne) {
