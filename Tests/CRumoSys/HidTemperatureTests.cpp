@@ -56,8 +56,3 @@ TEST(HidTemperature, SensorsAreSearchedOncePerContext) {
     EXPECT_EQ(out.kind, 2);
     EXPECT_EQ(rumo_read_temperature(nullptr), -1);
 }
-
-TEST(HidTemperature, TheCursorSwitchHasNothingToChange) {
-    EXPECT_EQ(rumo_cursor_in_background(1), 0);
-    EXPECT_EQ(rumo_cursor_in_background(0), 0);
-}

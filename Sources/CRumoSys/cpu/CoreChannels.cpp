@@ -13,7 +13,7 @@ const char* corePart(const char* name, std::size_t& prefixLength) {
 
 } // namespace
 
-extern "C" int rumo_core_channel_parse(const char* name, char* kind, int32_t* index) {
+extern "C" int rumo_core_channel_parse(const char* name, char* kind, int32_t* index) noexcept {
     if (!name) {
         return 0;
     }
@@ -44,7 +44,7 @@ extern "C" int rumo_core_channel_parse(const char* name, char* kind, int32_t* in
     return 1;
 }
 
-extern "C" int rumo_core_channel_compare(const char* a, const char* b) {
+extern "C" int rumo_core_channel_compare(const char* a, const char* b) noexcept {
     if (!a || !b) {
         return a == b ? 0 : (a ? 1 : -1);
     }

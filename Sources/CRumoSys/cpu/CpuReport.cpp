@@ -1,3 +1,4 @@
+#include "CRumoSys/Boundary.h"
 #include "CRumoSys/cpu/CpuSampler.h"
 #include "CRumoSys/cpu/RegistryListing.h"
 
@@ -101,17 +102,19 @@ void describe_channels(ReportWriter& report, const rumo_cpu_sampler& s) {
 
 } // namespace
 
-extern "C" int32_t rumo_cpu_sampler_describe(rumo_cpu_sampler* s, char* out, int32_t len) {
-    if (!s || !out || len < 1) {
-        return -1;
-    }
-    ReportWriter report(out, len);
-    describe_tables(report, *s);
-    int listed = rumo::crumo::describe_properties(report, *s->registry, "voltage-states");
-    if (s->table_count == 0 || listed == 0) {
-        describe_pmgr(report, *s->registry);
-    }
-    describe_cpus(report, *s->registry);
-    describe_channels(report, *s);
-    return report.finish();
+extern "C" int32_t rumo_cpu_sampler_describe(rumo_cpu_sampler* s, char* out, int32_t len) noexcept {
+    return rumo::crumo::guarded<int32_t>(-1, [&]() -> int32_t {
+        if (!s || !out || len < 1) {
+            return -1;
+        }
+        ReportWriter report(out, len);
+        describe_tables(report, *s);
+        int listed = rumo::crumo::describe_properties(report, *s->registry, "voltage-states");
+        if (s->table_count == 0 || listed == 0) {
+            describe_pmgr(report, *s->registry);
+        }
+        describe_cpus(report, *s->registry);
+        describe_channels(report, *s);
+        return report.finish();
+    });
 }

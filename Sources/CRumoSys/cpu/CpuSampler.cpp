@@ -1,12 +1,13 @@
 #include "CRumoSys/cpu/CpuSampler.h"
 
+#include "CRumoSys/Boundary.h"
 #include "Platform/SysContext.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <memory>
 
 using rumo::sys::IOReportChannel;
 using rumo::sys::Registry;
@@ -178,51 +179,52 @@ const rumo_freq_table* read_core(const rumo_cpu_sampler& s, const IOReportChanne
 
 using namespace rumo::crumo;
 
-extern "C" rumo_cpu_sampler* rumo_cpu_sampler_create(void) {
-    auto* s = new (std::nothrow) rumo_cpu_sampler();
-    if (!s) {
-        return nullptr;
-    }
-    auto& context = rumo::sys::SysContext::current();
-    s->registry = context.registry();
-    s->ioreport = context.ioreport();
-    find_pmgr_tables(*s);
-    if (s->table_count == 0) {
-        find_tree_tables(*s);
-    }
-    s->states.subscribe(*s->ioreport,
-                        s->ioreport->copyChannelsInGroup(cpuGroup, std::string_view(cpuSubgroup)));
-    return s;
+extern "C" rumo_cpu_sampler* rumo_cpu_sampler_create(void) noexcept {
+    return rumo::crumo::guarded<rumo_cpu_sampler*>(nullptr, [&]() -> rumo_cpu_sampler* {
+        auto s = std::make_unique<rumo_cpu_sampler>();
+        auto& context = rumo::sys::SysContext::current();
+        s->registry = context.registry();
+        s->ioreport = context.ioreport();
+        find_pmgr_tables(*s);
+        if (s->table_count == 0) {
+            find_tree_tables(*s);
+        }
+        s->states.subscribe(*s->ioreport,
+                            s->ioreport->copyChannelsInGroup(cpuGroup, std::string_view(cpuSubgroup)));
+        return s.release();
+    });
 }
 
-extern "C" void rumo_cpu_sampler_destroy(rumo_cpu_sampler* sampler) {
+extern "C" void rumo_cpu_sampler_destroy(rumo_cpu_sampler* sampler) noexcept {
     delete sampler;
 }
 
-extern "C" int32_t rumo_cpu_sampler_update(rumo_cpu_sampler* s, rumo_core_freq* out, int32_t max) {
-    if (!s || !s->states.read(*s->ioreport) || !s->states.delta) {
-        return -1;
-    }
+extern "C" int32_t rumo_cpu_sampler_update(rumo_cpu_sampler* s, rumo_core_freq* out, int32_t max) noexcept {
+    return rumo::crumo::guarded<int32_t>(-1, [&]() -> int32_t {
+        if (!s || !s->states.read(*s->ioreport) || !s->states.delta) {
+            return -1;
+        }
 
-    if (!out || max < 0) {
-        max = 0;
-    }
-    int32_t filled = 0;
-    for (const auto& channel : s->states.delta->channels) {
-        if (filled >= max) {
-            break;
+        if (!out || max < 0) {
+            max = 0;
         }
-        rumo_core_freq& record = out[filled];
-        std::memset(&record, 0, sizeof record);
-        if (!copy_channel_name(channel.name, record.channel) ||
-            !rumo_core_channel_parse(record.channel, &record.kind, &record.index)) {
-            continue;
+        int32_t filled = 0;
+        for (const auto& channel : s->states.delta->channels) {
+            if (filled >= max) {
+                break;
+            }
+            rumo_core_freq& record = out[filled];
+            std::memset(&record, 0, sizeof record);
+            if (!copy_channel_name(channel.name, record.channel) ||
+                !rumo_core_channel_parse(record.channel, &record.kind, &record.index)) {
+                continue;
+            }
+            read_core(*s, channel, record, nullptr);
+            ++filled;
         }
-        read_core(*s, channel, record, nullptr);
-        ++filled;
-    }
-    std::stable_sort(out, out + filled, [](const rumo_core_freq& a, const rumo_core_freq& b) {
-        return rumo_core_channel_compare(a.channel, b.channel) < 0;
+        std::stable_sort(out, out + filled, [](const rumo_core_freq& a, const rumo_core_freq& b) {
+            return rumo_core_channel_compare(a.channel, b.channel) < 0;
+        });
+        return filled;
     });
-    return filled;
 }

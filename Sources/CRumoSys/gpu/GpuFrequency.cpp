@@ -6,7 +6,7 @@
 #include <algorithm>
 
 extern "C" void rumo_gpu_frequency(const int64_t* residencies, const bool* idle, int32_t n,
-                                   const double* table, int32_t count, rumo_gpu_freq* out) {
+                                   const double* table, int32_t count, rumo_gpu_freq* out) noexcept {
     if (!out) {
         return;
     }

@@ -1,5 +1,6 @@
 // The GPU's diagnostic report: where the performance-state table came from and what IOReport delivered.
 
+#include "CRumoSys/Boundary.h"
 #include "CRumoSys/cpu/RegistryListing.h"
 #include "CRumoSys/gpu/GpuSampler.h"
 #include "Platform/ReportWriter/ReportWriter.h"
@@ -123,14 +124,16 @@ void describe_channels(ReportWriter& report, const rumo_gpu_sampler& s) {
 
 } // namespace
 
-extern "C" int32_t rumo_gpu_sampler_describe(rumo_gpu_sampler* s, char* out, int32_t len) {
-    if (!s || !out || len < 1) {
-        return -1;
-    }
-    ReportWriter report(out, len);
-    describe_table(report, *s);
-    int listed = rumo::crumo::describe_properties(report, *s->registry, "perf-state");
-    describe_driver(report, *s, listed);
-    describe_channels(report, *s);
-    return report.finish();
+extern "C" int32_t rumo_gpu_sampler_describe(rumo_gpu_sampler* s, char* out, int32_t len) noexcept {
+    return rumo::crumo::guarded<int32_t>(-1, [&]() -> int32_t {
+        if (!s || !out || len < 1) {
+            return -1;
+        }
+        ReportWriter report(out, len);
+        describe_table(report, *s);
+        int listed = rumo::crumo::describe_properties(report, *s->registry, "perf-state");
+        describe_driver(report, *s, listed);
+        describe_channels(report, *s);
+        return report.finish();
+    });
 }

@@ -1,11 +1,12 @@
 #include "CRumoSys/gpu/GpuSampler.h"
 
+#include "CRumoSys/Boundary.h"
 #include "Platform/SysContext.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <memory>
 
 using rumo::sys::IOReportChannel;
 using rumo::sys::Registry;
@@ -96,69 +97,72 @@ std::optional<Registry::Entry> gpu_driver_node(const Registry& registry) {
 
 using namespace rumo::crumo;
 
-extern "C" rumo_gpu_sampler* rumo_gpu_sampler_create(void) {
-    auto* s = new (std::nothrow) rumo_gpu_sampler();
-    if (!s) {
-        return nullptr;
-    }
-    auto& context = rumo::sys::SysContext::current();
-    s->registry = context.registry();
-    s->ioreport = context.ioreport();
-    find_table(*s);
-    s->states.subscribe(*s->ioreport,
-                        s->ioreport->copyChannelsInGroup(gpuGroup, std::string_view(gpuSubgroup)));
-    subscribe_energy(*s);
-    return s;
+extern "C" rumo_gpu_sampler* rumo_gpu_sampler_create(void) noexcept {
+    return rumo::crumo::guarded<rumo_gpu_sampler*>(nullptr, [&]() -> rumo_gpu_sampler* {
+        auto s = std::make_unique<rumo_gpu_sampler>();
+        auto& context = rumo::sys::SysContext::current();
+        s->registry = context.registry();
+        s->ioreport = context.ioreport();
+        find_table(*s);
+        s->states.subscribe(*s->ioreport,
+                            s->ioreport->copyChannelsInGroup(gpuGroup, std::string_view(gpuSubgroup)));
+        subscribe_energy(*s);
+        return s.release();
+    });
 }
 
-extern "C" void rumo_gpu_sampler_destroy(rumo_gpu_sampler* sampler) {
+extern "C" void rumo_gpu_sampler_destroy(rumo_gpu_sampler* sampler) noexcept {
     delete sampler;
 }
 
-extern "C" int rumo_gpu_sampler_update(rumo_gpu_sampler* s, rumo_gpu_freq* out) {
-    if (!s || !out || !s->states.read(*s->ioreport) || !s->states.delta ||
-        s->states.delta->channels.empty()) {
-        return -1;
-    }
-    const IOReportChannel* channel = nullptr;
-    for (const auto& c : s->states.delta->channels) {
-        if (c.name == "GPUPH") {
-            channel = &c;
-            break;
+extern "C" int rumo_gpu_sampler_update(rumo_gpu_sampler* s, rumo_gpu_freq* out) noexcept {
+    return rumo::crumo::guarded<int>(-1, [&]() -> int {
+        if (!s || !out || !s->states.read(*s->ioreport) || !s->states.delta ||
+            s->states.delta->channels.empty()) {
+            return -1;
         }
-    }
-    if (!channel) {
-        return -1;
-    }
+        const IOReportChannel* channel = nullptr;
+        for (const auto& c : s->states.delta->channels) {
+            if (c.name == "GPUPH") {
+                channel = &c;
+                break;
+            }
+        }
+        if (!channel) {
+            return -1;
+        }
 
-    int64_t residencies[maxGpuStates];
-    bool idle[maxGpuStates];
-    char names[maxGpuStates][32];
-    int32_t n = 0;
-    for (const auto& state : channel->states) {
-        if (n == maxGpuStates) {
-            break;
+        int64_t residencies[maxGpuStates];
+        bool idle[maxGpuStates];
+        char names[maxGpuStates][32];
+        int32_t n = 0;
+        for (const auto& state : channel->states) {
+            if (n == maxGpuStates) {
+                break;
+            }
+            std::snprintf(names[n], sizeof names[n], "%s", state.name.c_str());
+            residencies[n] = state.residency;
+            idle[n] = is_idle_state(names[n]);
+            ++n;
         }
-        std::snprintf(names[n], sizeof names[n], "%s", state.name.c_str());
-        residencies[n] = state.residency;
-        idle[n] = is_idle_state(names[n]);
-        ++n;
-    }
-    rumo_gpu_frequency(residencies, idle, n, s->mhz, s->count, out);
-    if (out->beyond_index >= 0) {
-        std::snprintf(out->beyond_name, sizeof out->beyond_name, "%s", names[out->beyond_index]);
-    }
-    return 0;
+        rumo_gpu_frequency(residencies, idle, n, s->mhz, s->count, out);
+        if (out->beyond_index >= 0) {
+            std::snprintf(out->beyond_name, sizeof out->beyond_name, "%s", names[out->beyond_index]);
+        }
+        return 0;
+    });
 }
 
-extern "C" double rumo_gpu_sampler_energy(rumo_gpu_sampler* s) {
-    if (!s || !s->energy.read(*s->ioreport) || !s->energy.delta || s->energy.delta->channels.empty()) {
-        return -1;
-    }
-    const auto& channel = s->energy.delta->channels.front();
-    double factor = joules_per_unit(channel.unit);
-    if (factor == 0 || channel.value < 0) {
-        return -1;
-    }
-    return static_cast<double>(channel.value) * factor;
+extern "C" double rumo_gpu_sampler_energy(rumo_gpu_sampler* s) noexcept {
+    return rumo::crumo::guarded<double>(-1.0, [&]() -> double {
+        if (!s || !s->energy.read(*s->ioreport) || !s->energy.delta || s->energy.delta->channels.empty()) {
+            return -1;
+        }
+        const auto& channel = s->energy.delta->channels.front();
+        double factor = joules_per_unit(channel.unit);
+        if (factor == 0 || channel.value < 0) {
+            return -1;
+        }
+        return static_cast<double>(channel.value) * factor;
+    });
 }

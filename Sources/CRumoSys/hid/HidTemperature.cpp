@@ -1,6 +1,7 @@
 // CPU temperature from the HID temperature sensors: the sensors are found once per context, then each call
 // reads them all and reports the cluster sensors when any answered, else the die sensors.
 
+#include "CRumoSys/Boundary.h"
 #include "Platform/Hid/HidEventSystem.h"
 #include "Platform/Hid/LinuxHidSensors.h"
 #include "Platform/SysContext.h"
@@ -59,38 +60,40 @@ void find_sensors(HidState& s) {
 
 } // namespace
 
-extern "C" int rumo_read_temperature(rumo_temperature* out) {
-    if (!out) {
-        return -1;
-    }
-    auto& s = sys::SysContext::current().cache<HidState>();
-    if (s.count < 0) {
-        find_sensors(s);
-    }
-    double sum[3] = {};
-    double maximum[3] = {};
-    int count[3] = {};
-    for (int i = 0; i < s.count; ++i) {
-        auto event = s.sensors[static_cast<std::size_t>(i)].copyEvent(sys::hid::temperatureEvent);
-        if (!event) {
-            continue;
+extern "C" int rumo_read_temperature(rumo_temperature* out) noexcept {
+    return rumo::crumo::guarded<int>(-1, [&]() -> int {
+        if (!out) {
+            return -1;
         }
-        double value = event->floatValue(sys::hid::temperatureLevelField);
-        if (!(value > 0) || value > 150) {
-            continue;
+        auto& s = sys::SysContext::current().cache<HidState>();
+        if (s.count < 0) {
+            find_sensors(s);
         }
-        int kind = s.kinds[i];
-        sum[kind] += value;
-        maximum[kind] = count[kind] == 0 || value > maximum[kind] ? value : maximum[kind];
-        ++count[kind];
-    }
-    int kind = count[1] > 0 ? 1 : count[2] > 0 ? 2 : 0;
-    if (kind == 0) {
-        return -1;
-    }
-    out->average = sum[kind] / count[kind];
-    out->maximum = maximum[kind];
-    out->count = count[kind];
-    out->kind = kind;
-    return 0;
+        double sum[3] = {};
+        double maximum[3] = {};
+        int count[3] = {};
+        for (int i = 0; i < s.count; ++i) {
+            auto event = s.sensors[static_cast<std::size_t>(i)].copyEvent(sys::hid::temperatureEvent);
+            if (!event) {
+                continue;
+            }
+            double value = event->floatValue(sys::hid::temperatureLevelField);
+            if (!(value > 0) || value > 150) {
+                continue;
+            }
+            int kind = s.kinds[i];
+            sum[kind] += value;
+            maximum[kind] = count[kind] == 0 || value > maximum[kind] ? value : maximum[kind];
+            ++count[kind];
+        }
+        int kind = count[1] > 0 ? 1 : count[2] > 0 ? 2 : 0;
+        if (kind == 0) {
+            return -1;
+        }
+        out->average = sum[kind] / count[kind];
+        out->maximum = maximum[kind];
+        out->count = count[kind];
+        out->kind = kind;
+        return 0;
+    });
 }

@@ -1,6 +1,8 @@
 #ifndef RUMO_HID_H
 #define RUMO_HID_H
-/* CPU temperature from the HID temperature sensors, and the window server's background-cursor switch. */
+/* CPU temperature from the HID temperature sensors. */
+
+#include "rumo_defs.h"
 
 #include <stdint.h>
 
@@ -16,12 +18,12 @@ typedef struct rumo_temperature {
     int32_t kind;  /* 1 CPU cluster sensors, 2 die sensor; set only by rumo_read_temperature */
 } rumo_temperature;
 
-/* 0, or -1 when no sensor answered (or none exists). */
-int rumo_read_temperature(rumo_temperature* out);
+RUMO_LAYOUT(sizeof(rumo_temperature) == 24 && offsetof(rumo_temperature, maximum) == 8 &&
+                offsetof(rumo_temperature, count) == 16 && offsetof(rumo_temperature, kind) == 20,
+            "rumo_temperature layout");
 
-/* Lets the app set the cursor while another app is active: 0 when taken, -1 on failure.
- * The one function of this layer called on the main thread. */
-int rumo_cursor_in_background(int flag);
+/* 0, or -1 when no sensor answered (or none exists). */
+int rumo_read_temperature(rumo_temperature* out) RUMO_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 // SMC key reads over the user client: one 80-byte record each way, a cache of keys known to be 4-byte floats,
 // and the one-time "#KEY" walk that finds the GPU temperature keys.
 
+#include "CRumoSys/Boundary.h"
 #include "Platform/Smc/SmcKeyData.h"
 #include "Platform/Smc/SmcService.h"
 #include "Platform/SysContext.h"
@@ -147,42 +148,46 @@ void find_gpu_keys(SmcState& s) {
 
 } // namespace
 
-extern "C" int rumo_smc_read_float(const char* key, double* out) {
-    if (!key || !out || std::strlen(key) != 4) {
-        return -1;
-    }
-    std::uint32_t code = 0;
-    for (int i = 0; i < 4; ++i) {
-        code = (code << 8) | static_cast<std::uint8_t>(key[i]);
-    }
-    return smc_read_key(state(), code, out);
+extern "C" int rumo_smc_read_float(const char* key, double* out) noexcept {
+    return rumo::crumo::guarded<int>(-1, [&]() -> int {
+        if (!key || !out || std::strlen(key) != 4) {
+            return -1;
+        }
+        std::uint32_t code = 0;
+        for (int i = 0; i < 4; ++i) {
+            code = (code << 8) | static_cast<std::uint8_t>(key[i]);
+        }
+        return smc_read_key(state(), code, out);
+    });
 }
 
-extern "C" int rumo_smc_gpu_temperature(rumo_temperature* out) {
-    if (!out) {
-        return -1;
-    }
-    auto& s = state();
-    if (s.gpuKeyCount < 0) {
-        find_gpu_keys(s);
-    }
-    double sum = 0;
-    double maximum = 0;
-    int count = 0;
-    for (int i = 0; i < s.gpuKeyCount; ++i) {
-        double value = 0;
-        if (smc_read_key(s, s.gpuKeys[i], &value) != 0 || !(value > 0) || value > 150) {
-            continue;
+extern "C" int rumo_smc_gpu_temperature(rumo_temperature* out) noexcept {
+    return rumo::crumo::guarded<int>(-1, [&]() -> int {
+        if (!out) {
+            return -1;
         }
-        sum += value;
-        maximum = count == 0 || value > maximum ? value : maximum;
-        ++count;
-    }
-    if (count == 0) {
-        return -1;
-    }
-    out->average = sum / count;
-    out->maximum = maximum;
-    out->count = count;
-    return 0;
+        auto& s = state();
+        if (s.gpuKeyCount < 0) {
+            find_gpu_keys(s);
+        }
+        double sum = 0;
+        double maximum = 0;
+        int count = 0;
+        for (int i = 0; i < s.gpuKeyCount; ++i) {
+            double value = 0;
+            if (smc_read_key(s, s.gpuKeys[i], &value) != 0 || !(value > 0) || value > 150) {
+                continue;
+            }
+            sum += value;
+            maximum = count == 0 || value > maximum ? value : maximum;
+            ++count;
+        }
+        if (count == 0) {
+            return -1;
+        }
+        out->average = sum / count;
+        out->maximum = maximum;
+        out->count = count;
+        return 0;
+    });
 }
