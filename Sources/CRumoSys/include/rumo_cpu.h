@@ -32,7 +32,9 @@ RUMO_LAYOUT(sizeof(rumo_core_freq) == 80 && offsetof(rumo_core_freq, kind) == 32
                 offsetof(rumo_core_freq, fitting) == 72,
             "rumo_core_freq layout");
 
-/* Null only when memory runs out; a sampler without tables or subscription is still returned. */
+/* Null only when memory runs out; a sampler without tables or subscription is still returned. It reads the
+ * registry and IOReport of the context current at its creation for its whole life: after rumo_sys_reset,
+ * create a new one to read the new tree. */
 rumo_cpu_sampler* rumo_cpu_sampler_create(void) RUMO_NOEXCEPT;
 void rumo_cpu_sampler_destroy(rumo_cpu_sampler* sampler) RUMO_NOEXCEPT;
 /* Records sorted by channel; -1 when no sample or delta could be formed. */

@@ -37,7 +37,9 @@ typedef struct rumo_gpu_stats {
 
 RUMO_LAYOUT(sizeof(rumo_gpu_stats) == 16 && offsetof(rumo_gpu_stats, memory) == 8, "rumo_gpu_stats layout");
 
-/* Null only when memory runs out; a sampler without table or subscription is still returned. */
+/* Null only when memory runs out; a sampler without table or subscription is still returned. It reads the
+ * registry and IOReport of the context current at its creation for its whole life: after rumo_sys_reset,
+ * create a new one to read the new tree. */
 rumo_gpu_sampler* rumo_gpu_sampler_create(void) RUMO_NOEXCEPT;
 void rumo_gpu_sampler_destroy(rumo_gpu_sampler* sampler) RUMO_NOEXCEPT;
 /* 0, or -1 when no sample, delta or "GPUPH" channel could be had. */

@@ -28,18 +28,25 @@ void QueueCore::enqueueDueTimers(std::uint64_t now) {
             timer->next = timer->start + ((now - timer->start) / timer->interval + 1) * timer->interval;
         }
         tasks.push_back([this, state = timer] {
-            std::function<void()> handler;
+            std::function<void()>* handler = nullptr;
             {
                 std::lock_guard lock(mutex);
                 state->pending = false;
-                if (state->cancelled) {
+                if (state->cancelled || !state->handler || !*state->handler) {
                     return;
                 }
-                handler = state->handler;
+                state->runningOn = std::this_thread::get_id();
+                handler = state->handler.get();
             }
-            if (handler) {
-                handler();
+            // Unlocked: while it runs, nothing destroys the handler (see RepeatingTimer).
+            (*handler)();
+            std::unique_ptr<std::function<void()>> retired;
+            {
+                std::lock_guard lock(mutex);
+                state->runningOn = {};
+                retired = std::move(state->retired);
             }
+            // A handler that cancelled or replaced itself: its captures go now, on the queue, where it ran.
         });
     }
 }

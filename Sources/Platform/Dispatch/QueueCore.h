@@ -13,12 +13,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rumo::sys::dispatch {
 
 struct TimerState {
-    std::function<void()> handler;
+    // Called in place, never copied, so its captures live only here; `retired` keeps the running one when
+    // it cancels or replaces itself, at the same address, until it returns.
+    std::unique_ptr<std::function<void()>> handler;
+    std::unique_ptr<std::function<void()>> retired;
+    std::thread::id runningOn; // the worker while the handler runs, else no thread
     std::uint64_t start = 0;
     std::uint64_t interval = 0; // 0: fires once
     std::uint64_t leeway = 0;

@@ -39,8 +39,16 @@ void RepeatingTimer::schedule(std::uint64_t start, std::chrono::nanoseconds inte
 }
 
 void RepeatingTimer::setHandler(std::function<void()> handler) {
-    std::lock_guard lock(core_->mutex);
-    state_->handler = std::move(handler);
+    auto next = std::make_unique<std::function<void()>>(std::move(handler));
+    std::unique_lock lock(core_->mutex);
+    if (state_->cancelled) {
+        lock.unlock();
+        return; // a cancelled timer never runs again; `next` goes here
+    }
+    auto old = release(lock);
+    state_->handler = std::move(next);
+    lock.unlock();
+    // `old` goes here, unlocked: its captures may use the queue.
 }
 
 void RepeatingTimer::resume() {
@@ -50,16 +58,31 @@ void RepeatingTimer::resume() {
 }
 
 void RepeatingTimer::cancel() {
-    std::function<void()> handler; // released outside the lock: its captures may use the queue
-    std::lock_guard lock(core_->mutex);
+    std::unique_lock lock(core_->mutex);
     if (state_->cancelled) {
         return;
     }
     state_->cancelled = true;
-    handler = std::move(state_->handler);
-    state_->handler = nullptr;
     std::erase(core_->timers, state_);
     core_->updateSlack();
+    auto old = release(lock);
+    lock.unlock();
+    // `old` goes here, unlocked: its captures may use the queue.
+}
+
+std::unique_ptr<std::function<void()>> RepeatingTimer::release(std::unique_lock<std::mutex>& lock) {
+    const auto running = state_->runningOn;
+    if (running == std::this_thread::get_id()) {
+        // The handler itself is the caller: it cannot go while it runs, so its run lets it go.
+        if (!state_->retired) {
+            state_->retired = std::move(state_->handler);
+        }
+        return std::move(state_->handler);
+    }
+    if (running != std::thread::id()) {
+        core_->finished.wait(lock, [this] { return state_->runningOn == std::thread::id(); });
+    }
+    return std::move(state_->handler);
 }
 
 bool RepeatingTimer::isCancelled() const {

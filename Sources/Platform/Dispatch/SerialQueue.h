@@ -1,6 +1,11 @@
 #pragma once
 // A serial work queue: one worker thread runs submitted blocks one at a time, in submission order, and
 // fires the RepeatingTimers bound to it. Time comes from a Clock, so tests drive timers by hand.
+//
+// A block (or timer handler) that lets an exception out ends the program: nothing on the worker catches it,
+// so std::terminate runs. Catch inside the block; `sync` alone carries its block's exception back to the
+// caller. A block's captures are destroyed on the worker once it has run; a timer's handler goes where
+// RepeatingTimer.h says.
 
 #include "Platform/Clock.h"
 
@@ -35,6 +40,8 @@ public:
     const std::string& label() const;
     Clock& clock() const;
 
+    // A timer already due is queued before the block, so a block submitted after a deadline runs after
+    // that deadline's tick.
     void async(std::function<void()> block);
 
     // Runs `block` on the queue and waits for its result; an exception it throws is rethrown here.

@@ -41,13 +41,9 @@ SystemSampler::SystemSampler(std::unique_ptr<SamplerProviders> providers, sys::C
 
 SystemSampler::~SystemSampler() {
     // Member order alone would let a tick reach providers that are already gone.
-    queue_->sync([this] {
-        if (timer_) {
-            timer_->cancel();
-            timer_.reset();
-        }
-    });
+    queue_->sync([this] { retireTimer(); });
     queue_.reset();
+    destroyRetiredHandlers();
     providers_.reset();
 }
 
@@ -56,18 +52,19 @@ std::chrono::milliseconds SystemSampler::leeway(double interval) {
 }
 
 void SystemSampler::start(double interval, std::vector<ModuleID> modules, bool usageOnly, Handler handler) {
-    queue_->async([this, interval, modules = std::move(modules), usageOnly, handler = std::move(handler)] {
-        if (timer_) {
-            timer_->cancel(); // before the new one exists, so two timers never fire
-        }
+    destroyRetiredHandlers();
+    auto shared = std::make_shared<const Handler>(std::move(handler));
+    queue_->async([this, interval, modules = std::move(modules), usageOnly, shared]() mutable {
+        retireTimer(); // before the new one exists, so two timers never fire
         modules_ = std::set<ModuleID>(modules.begin(), modules.end());
         usageOnly_ = usageOnly;
+        handler_ = std::move(shared); // this block holds it no longer, so it never goes with the block
         auto timer = std::make_unique<sys::RepeatingTimer>(*queue_);
         timer->schedule(clock_.now(), saturated<std::chrono::nanoseconds>(interval * 1e9), leeway(interval));
-        timer->setHandler([this, handler] {
+        timer->setHandler([this, handler = handler_.get()] {
             Snapshot snapshot = collect();
-            if (handler) {
-                handler(std::move(snapshot));
+            if (*handler) {
+                (*handler)(std::move(snapshot));
             }
         });
         timer_ = std::move(timer);
@@ -76,12 +73,28 @@ void SystemSampler::start(double interval, std::vector<ModuleID> modules, bool u
 }
 
 void SystemSampler::stop() {
-    queue_->async([this] {
-        if (timer_) {
-            timer_->cancel();
-            timer_.reset();
-        }
-    });
+    destroyRetiredHandlers();
+    queue_->async([this] { retireTimer(); });
+}
+
+void SystemSampler::retireTimer() {
+    if (timer_) {
+        timer_
+            ->cancel(); // the timer's own captures (a borrowed pointer) go here; the handler itself does not
+        timer_.reset();
+    }
+    if (handler_) {
+        std::lock_guard lock(retiredMutex_);
+        retired_.push_back(std::move(handler_));
+    }
+}
+
+void SystemSampler::destroyRetiredHandlers() {
+    std::vector<std::shared_ptr<const Handler>> retired;
+    {
+        std::lock_guard lock(retiredMutex_);
+        retired.swap(retired_);
+    }
 }
 
 Snapshot SystemSampler::sampleNow() {

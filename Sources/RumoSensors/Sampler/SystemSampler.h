@@ -3,6 +3,13 @@
 // "dev.rumo.sampler", driven by a repeating timer on it; finished snapshots go to the handler there.
 // The owner (main thread) calls the public functions; sampleNow and describeStates block until the queue has
 // run them, so they must never be called from the handler.
+//
+// The rule for a handler: it runs on the sampler queue, so it touches no object of the owner's thread there
+// (a Qt object least of all) and hands the snapshot over instead (for Qt, a queued call to an object living
+// on the main thread). It must not throw: an exception out of it ends the program. It is never copied, and
+// it and its captures are destroyed on the owner's thread, never on the queue: in the first start or stop
+// after the queue has let it go, else in the destructor. So it may hold the last reference to an object that
+// must die on the main thread.
 
 #include "Platform/Clock.h"
 #include "Platform/Dispatch/RepeatingTimer.h"
@@ -17,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +61,10 @@ public:
 
 private:
     Snapshot collect();
+    // On the queue: cancels the timer and hands its handler to the owner to destroy.
+    void retireTimer();
+    // On the owner's thread: destroys the handlers the queue has let go.
+    void destroyRetiredHandlers();
     bool wants(ModuleID module) const { return modules_.contains(module); }
 
     sys::Clock& clock_;
@@ -60,6 +72,10 @@ private:
     std::unique_ptr<sys::RepeatingTimer> timer_;
     std::unique_ptr<SamplerProviders> providers_;
     const std::optional<std::string> productName_;
+    // The running timer's handler, which the timer only borrows; on the queue only.
+    std::shared_ptr<const Handler> handler_;
+    std::mutex retiredMutex_;
+    std::vector<std::shared_ptr<const Handler>> retired_; // let go by the queue, destroyed by the owner
     // Read and written on the queue only.
     std::set<ModuleID> modules_;
     bool usageOnly_ = false;

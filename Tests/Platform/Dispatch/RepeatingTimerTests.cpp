@@ -2,10 +2,13 @@
 #include "Platform/Dispatch/RepeatingTimer.h"
 #include "Platform/Dispatch/SerialQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <sys/prctl.h>
 #include <thread>
@@ -105,26 +108,120 @@ TEST(RepeatingTimer, LeewayBecomesTheWorkersTimerSlackWhileScheduled) {
     EXPECT_EQ(timerSlack(q.queue), standard);
 }
 
-TEST(RepeatingTimer, TicksOnTheRealClockWithoutBeingPoked) {
+TEST(RepeatingTimer, TicksOnTheRealClockWithoutBeingPokedAndNeverEarly) {
     auto& clock = rumo::sys::MonotonicClock::shared();
     SerialQueue queue("dev.rumo.test", SerialQueue::Priority::inherit, clock);
     RepeatingTimer timer(queue);
     std::mutex mutex;
     std::condition_variable changed;
-    int ticks = 0;
-    queue.sync([&] {
+    std::vector<std::uint64_t> ticks;
+    const std::uint64_t start = queue.sync([&] {
         timer.setHandler([&] {
             std::lock_guard lock(mutex);
-            ++ticks;
+            ticks.push_back(clock.now());
             changed.notify_all();
         });
-        timer.schedule(clock.now(), 1ms, 0ns);
+        const std::uint64_t now = clock.now();
+        timer.schedule(now, 1ms, 0ns);
         timer.resume();
+        return now;
     });
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return ticks >= 3; });
+    ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return ticks.size() >= 3; })) << "the timer never woke up";
+    for (std::size_t k = 0; k < ticks.size(); ++k) {
+        EXPECT_GE(ticks[k], start + k * ms) << "tick " << k << " came before its deadline";
+    }
     lock.unlock();
     queue.sync([&] { timer.cancel(); });
+}
+
+// Records the thread that destroys the last copy of it.
+struct DestroyedOn {
+    std::shared_ptr<std::thread::id> where = std::make_shared<std::thread::id>();
+    struct Mark {
+        explicit Mark(std::shared_ptr<std::thread::id> at)
+            : where(std::move(at)) {}
+        ~Mark() { *where = std::this_thread::get_id(); }
+        std::shared_ptr<std::thread::id> where;
+    };
+    std::shared_ptr<Mark> mark = std::make_shared<Mark>(where);
+};
+
+TEST(RepeatingTimer, HandlerCapturesGoOnTheThreadThatLetsThemGo) {
+    const auto self = std::this_thread::get_id();
+    TimedQueue q;
+    q.start(1s);
+    ASSERT_EQ(q.at(0).size(), 1u);
+
+    // Replaced, then cancelled, from this thread after the handler ran on the worker.
+    DestroyedOn replaced;
+    q.queue.sync([&] { q.timer.setHandler([mark = replaced.mark] {}); });
+    q.at(1000);
+    replaced.mark.reset();
+    DestroyedOn cancelled;
+    q.timer.setHandler([mark = cancelled.mark] {});
+    EXPECT_EQ(*replaced.where, self);
+    q.at(2000);
+    cancelled.mark.reset();
+    q.timer.cancel();
+    EXPECT_EQ(*cancelled.where, self);
+
+    // A handler dropped after cancelling never runs again, and goes at once.
+    DestroyedOn late;
+    q.timer.setHandler([mark = late.mark] {});
+    late.mark.reset();
+    EXPECT_EQ(*late.where, self);
+}
+
+TEST(RepeatingTimer, CancelFromAnotherThreadWaitsForARunningHandler) {
+    ManualClock clock;
+    SerialQueue queue("dev.rumo.test", SerialQueue::Priority::inherit, clock);
+    RepeatingTimer timer(queue);
+    std::promise<void> entered;
+    std::promise<void> leave;
+    std::shared_future<void> left = leave.get_future().share();
+    std::atomic<bool> returned = false;
+    DestroyedOn handler;
+    timer.setHandler([&, left, mark = handler.mark] {
+        entered.set_value();
+        left.wait();
+        returned = true;
+    });
+    handler.mark.reset();
+    timer.schedule(clock.now(), 0ns, 0ns);
+    timer.resume();
+    entered.get_future().wait();
+
+    std::thread cancelling([&] { timer.cancel(); });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned) << "still running";
+    EXPECT_EQ(*handler.where, std::thread::id()) << "not destroyed while it runs";
+    leave.set_value();
+    const auto canceller = cancelling.get_id();
+    cancelling.join();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(*handler.where, canceller);
+}
+
+TEST(RepeatingTimer, AHandlerThatCancelsItselfGoesOnceItReturns) {
+    TimedQueue q;
+    DestroyedOn handler;
+    std::thread::id worker;
+    std::vector<bool> aliveAfterCancel;
+    q.queue.sync([&] {
+        q.timer.setHandler([&, mark = std::move(handler.mark)] {
+            worker = std::this_thread::get_id();
+            q.timer.cancel();
+            q.timer.setHandler([] {}); // refused: cancelling is final
+            aliveAfterCancel.push_back(mark.use_count() > 0 && *handler.where == std::thread::id());
+        });
+        q.timer.schedule(q.clock.now(), 1s, 0ns);
+        q.timer.resume();
+    });
+    q.at(5000);
+    EXPECT_EQ(aliveAfterCancel, std::vector<bool>{true});
+    EXPECT_EQ(*handler.where, worker);
+    EXPECT_TRUE(q.timer.isCancelled());
 }
 
 TEST(RepeatingTimer, AnIntervalOfCenturiesWaitsQuietlyForItsNextTick) {

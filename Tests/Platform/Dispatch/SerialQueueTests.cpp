@@ -1,6 +1,9 @@
 #include "Platform/Clock.h"
+#include "Platform/Dispatch/RepeatingTimer.h"
 #include "Platform/Dispatch/SerialQueue.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <stdexcept>
@@ -10,6 +13,7 @@
 #include <vector>
 
 using rumo::sys::ManualClock;
+using rumo::sys::RepeatingTimer;
 using rumo::sys::SerialQueue;
 
 TEST(SerialQueue, RunsBlocksInSubmissionOrderOnItsWorker) {
@@ -30,6 +34,27 @@ TEST(SerialQueue, RunsBlocksInSubmissionOrderOnItsWorker) {
     EXPECT_FALSE(queue.isCurrent());
     EXPECT_TRUE(queue.sync([&] { return queue.isCurrent(); }));
     EXPECT_EQ(queue.label(), "dev.rumo.test");
+}
+
+TEST(SerialQueue, ABlockSubmittedAfterADeadlineRunsAfterThatTick) {
+    ManualClock clock;
+    SerialQueue queue("dev.rumo.test", SerialQueue::Priority::inherit, clock);
+    RepeatingTimer timer(queue);
+    std::vector<std::string> order; // written on the queue only
+    queue.sync([&] {
+        timer.setHandler([&] { order.push_back("tick at " + std::to_string(clock.now())); });
+        timer.schedule(clock.now() + 1000, std::chrono::nanoseconds(1000), std::chrono::nanoseconds(0));
+        timer.resume();
+    });
+    // The worker is held in a block while the deadline passes, so only the submission can see it due.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    queue.async([released] { released.wait(); });
+    clock.advance(1000);
+    queue.async([&] { order.push_back("work"); });
+    release.set_value();
+    queue.waitUntilIdle();
+    EXPECT_EQ(queue.sync([&] { return order; }), (std::vector<std::string>{"tick at 1000", "work"}));
 }
 
 TEST(SerialQueue, SyncHandsBackWhatTheBlockThrows) {

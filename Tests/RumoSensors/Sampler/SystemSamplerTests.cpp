@@ -280,3 +280,41 @@ TEST_F(SystemSamplerTest, TeardownStopsTheTimerBeforeTheProvidersClose) {
     EXPECT_EQ(std::count(calls->log.begin(), calls->log.end(), "power"), static_cast<long>(ticks));
     EXPECT_EQ(calls->closedOn, std::this_thread::get_id());
 }
+
+// Records the thread that destroys the handler holding it.
+struct DestroyedOn {
+    explicit DestroyedOn(std::shared_ptr<std::thread::id> at)
+        : where(std::move(at)) {}
+    ~DestroyedOn() { *where = std::this_thread::get_id(); }
+    std::shared_ptr<std::thread::id> where;
+};
+
+TEST_F(SystemSamplerTest, HandlersAreDestroyedOnTheOwnersThreadNeverOnTheQueue) {
+    const auto owner = std::this_thread::get_id();
+    auto handlerWith = [this](const std::shared_ptr<std::thread::id>& where) {
+        return [this, mark = std::make_shared<DestroyedOn>(where)](Snapshot snapshot) {
+            snapshots.push_back(std::move(snapshot));
+        };
+    };
+    std::vector<std::shared_ptr<std::thread::id>> where;
+    for (int i = 0; i < 3; ++i) {
+        where.push_back(std::make_shared<std::thread::id>());
+    }
+
+    sampler->start(1, allModules, false, handlerWith(where[0]));
+    sampler->waitUntilIdle();
+    sampler->start(1, allModules, false, handlerWith(where[1])); // replaces the first on the queue
+    sampler->waitUntilIdle();
+    EXPECT_EQ(*where[0], std::thread::id()) << "let go by the queue, not yet destroyed";
+    sampler->stop(); // destroys the first here
+    sampler->waitUntilIdle();
+    EXPECT_EQ(*where[0], owner);
+    EXPECT_EQ(*where[1], std::thread::id());
+
+    sampler->start(1, allModules, false, handlerWith(where[2])); // destroys the second
+    EXPECT_EQ(*where[1], owner);
+    sampler->waitUntilIdle();
+    sampler.reset(); // the running one goes with the sampler
+    EXPECT_EQ(*where[2], owner);
+    EXPECT_EQ(snapshots.size(), 3u);
+}
