@@ -16,8 +16,7 @@ std::shared_ptr<SysContext>& installed() {
 } // namespace
 
 SysContext::SysContext(Root root, const Clock& clock)
-    : root_(std::move(root))
-    , clock_(clock) {
+    : Context(std::move(root), clock) {
     // The controller's rate keys (system power) take their baseline now, so the first read has an interval.
     smcService(*this);
 }
@@ -26,14 +25,14 @@ SysContext::~SysContext() = default;
 
 std::shared_ptr<const Registry> SysContext::registry() {
     if (!registry_) {
-        registry_ = makeRegistry(root_);
+        registry_ = makeRegistry(root());
     }
     return registry_;
 }
 
 std::shared_ptr<IOReport> SysContext::ioreport() {
     if (!ioreport_) {
-        ioreport_ = makeIOReport(root_, clock_);
+        ioreport_ = makeIOReport(root(), clock());
     }
     return ioreport_;
 }
@@ -48,6 +47,12 @@ SysContext& SysContext::current() {
 
 void SysContext::install(std::shared_ptr<SysContext> context) {
     installed() = std::move(context);
+}
+
+void SysContext::uninstall(const SysContext& context) {
+    if (installed().get() == &context) {
+        installed().reset();
+    }
 }
 
 } // namespace rumo::sys

@@ -200,6 +200,20 @@ TEST(CpuSampler, FailuresGiveMinusOne) {
     rumo_cpu_sampler_destroy(sampler);
 }
 
+TEST(CpuSampler, KeepsTheContextItWasCreatedIn) {
+    FixtureTree tree("cpu/pmgr");
+    tree.install();
+    auto* sampler = rumo_cpu_sampler_create();
+    FixtureTree other;
+    other.write(script, "--\n--\n");
+    other.install();
+    EXPECT_EQ(update(sampler).count, 6) << "still the first tree's channels";
+    auto* fresh = rumo_cpu_sampler_create();
+    EXPECT_EQ(update(fresh).count, 0) << "a sampler made now reads the new tree";
+    rumo_cpu_sampler_destroy(fresh);
+    rumo_cpu_sampler_destroy(sampler);
+}
+
 TEST(CpuSamplerOnLinux, TwoUpdatesGiveEachCoresShareAndFrequencies) {
     FixtureTree tree("cpu/biglittle");
     tree.install();

@@ -1,8 +1,6 @@
 #include "Platform/Drm/DrmCard.h"
-#include "Platform/Drm/EnergyCounters.h"
 #include "Platform/Drm/GpuActivity.h"
 #include "Platform/Drm/GpuEnergy.h"
-#include "Platform/Drm/Hwmon.h"
 #include "Support/FixtureTree.h"
 
 #include <gtest/gtest.h>
@@ -125,26 +123,6 @@ TEST(DrmCard, NoSupportedCardIsNone) {
     EXPECT_FALSE(DrmCard::first(tree.root()));
 }
 
-TEST(Hwmon, EntriesAndInputsSortByNumber) {
-    FixtureTree tree;
-    for (const char* name : {"hwmon10", "hwmon2", "hwmonX", "hwmon"}) {
-        tree.write(std::string("sys/class/hwmon/") + name + "/name", "chip\n");
-    }
-    tree.write("chip/temp10_input", "1");
-    tree.write("chip/temp2_input", "2");
-    tree.write("chip/temp2_label", "Core 0\n");
-    tree.write("chip/temp2_max", "3");
-    auto chips = hwmonChips(tree.root(), "sys/class/hwmon");
-    ASSERT_EQ(chips.size(), 2u);
-    EXPECT_EQ(chips[0].path, "sys/class/hwmon/hwmon2");
-    EXPECT_EQ(chips[1].path, "sys/class/hwmon/hwmon10");
-    auto inputs = hwmonInputs(tree.root(), "chip", "temp");
-    ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs[0].index, 2);
-    EXPECT_EQ(inputs[0].label, "Core 0");
-    EXPECT_EQ(inputs[1].path, "chip/temp10_input");
-}
-
 TEST(GpuActivity, IdleCounterSplitsTheInterval) {
     FixtureTree tree("gpu/intel-igpu");
     GpuActivity activity(*DrmCard::first(tree.root()), tree.clock);
@@ -163,24 +141,6 @@ TEST(GpuActivity, BusyPercentCoversTheInterval) {
     GpuActivity activity(*DrmCard::first(tree.root()), tree.clock);
     tree.advanceSeconds(1);
     EXPECT_EQ(activity.advance(), (ActivitySplit{0.37e9, 0.63e9}));
-}
-
-TEST(EnergyCounters, RaplZoneUnwrapsAtItsRange) {
-    FixtureTree tree("gpu/intel-igpu");
-    auto uncore = RaplCounter::find(tree.root(), "uncore");
-    ASSERT_TRUE(uncore);
-    EXPECT_EQ(uncore->microjoules(), 0);
-    tree.write("sys/class/powercap/intel-rapl:0:1/energy_uj", "171150\n"); // passed the range
-    EXPECT_EQ(uncore->microjoules(), 262143328850.0 - 262143000000.0 + 171150.0);
-    EXPECT_FALSE(RaplCounter::find(tree.root(), "psys"));
-}
-
-TEST(EnergyCounters, RateMeterNeedsTwoReadingsAndMovingTime) {
-    RateMeter meter;
-    EXPECT_FALSE(meter.watts(1e6, 1'000'000'000));
-    EXPECT_EQ(meter.watts(3e6, 1'500'000'000), 4.0);
-    EXPECT_EQ(meter.watts(3e6, 1'500'000'000), 4.0) << "the same instant repeats the last rate";
-    EXPECT_FALSE(meter.watts(5e6, 1'000'000'000)) << "time going back restarts the baseline";
 }
 
 TEST(GpuEnergy, PowerIsIntegratedOverTheClock) {

@@ -1,8 +1,8 @@
 #pragma once
 // A writable copy of a tree under Tests/fixtures ("cpu/hybrid", "gpu/amdgpu"; empty for a bare tree),
 // removed when the test ends, so a test can rewrite counters between two samples. install() puts a fresh
-// context over it, driven by the tree's hand-set clock, so no cache of an earlier case is seen; a context
-// the tree installed is removed again with it.
+// context over it, driven by the tree's hand-set clock, so no cache of an earlier case is seen; the last
+// context the tree installed is removed again with it, unless another has been installed since.
 
 #include "Platform/Clock.h"
 #include "Platform/SysContext.h"
@@ -32,8 +32,8 @@ public:
         }
     }
     ~FixtureTree() {
-        if (installed_) {
-            sys::SysContext::install(nullptr);
+        if (auto context = installed_.lock()) {
+            sys::SysContext::uninstall(*context);
         }
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
@@ -46,7 +46,7 @@ public:
     sys::SysContext& install() const {
         auto context = std::make_shared<sys::SysContext>(root(), clock);
         sys::SysContext::install(context);
-        installed_ = true;
+        installed_ = context;
         return *context;
     }
 
@@ -65,7 +65,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    mutable bool installed_ = false;
+    mutable std::weak_ptr<sys::SysContext> installed_;
 };
 
 } // namespace rumo::testing

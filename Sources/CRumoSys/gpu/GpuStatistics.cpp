@@ -1,7 +1,7 @@
 // The graphics driver's own statistics: utilisation and the system memory it holds.
 
 #include "CRumoSys/Boundary.h"
-#include "Platform/Drm/GpuDriverStatistics.h"
+#include "Platform/Registry/LiveProperty.h"
 #include "Platform/SysContext.h"
 #include "rumo_gpu.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/Drm/DrmCard.h"
 
-#include "Platform/Drm/Hwmon.h"
+#include "Platform/Hwmon/Hwmon.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "Platform/Drm/GpuEnergy.h"
 
-#include "Platform/Drm/Hwmon.h"
+#include "Platform/Hwmon/Hwmon.h"
 
 namespace rumo::sys {
 

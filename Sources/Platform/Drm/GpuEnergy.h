@@ -4,7 +4,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Drm/DrmCard.h"
-#include "Platform/Drm/EnergyCounters.h"
+#include "Platform/Energy/EnergyCounters.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "Platform/Drm/EnergyCounters.h"
+#include "Platform/Energy/EnergyCounters.h"
 
-#include "Platform/Drm/Hwmon.h"
+#include "Platform/Hwmon/Hwmon.h"
 
 #include <algorithm>
 #include <vector>

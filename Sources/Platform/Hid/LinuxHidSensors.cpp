@@ -1,7 +1,7 @@
 #include "Platform/Hid/LinuxHidSensors.h"
 
-#include "Platform/Drm/Hwmon.h"
 #include "Platform/Host/CpuLayout.h"
+#include "Platform/Hwmon/Hwmon.h"
 
 #include <charconv>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "Platform/Host/CpuFrequencies.h"
 
-#include "Platform/Host/TextScan.h"
+#include "Platform/Text/TextScan.h"
 
 #include <algorithm>
 #include <charconv>

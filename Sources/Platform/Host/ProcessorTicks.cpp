@@ -1,7 +1,7 @@
 #include "Platform/Host/ProcessorTicks.h"
 
 #include "Platform/Host/CpuLayout.h"
-#include "Platform/Host/TextScan.h"
+#include "Platform/Text/TextScan.h"
 
 #include <algorithm>
 #include <charconv>

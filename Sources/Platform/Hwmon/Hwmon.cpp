@@ -1,4 +1,4 @@
-#include "Platform/Drm/Hwmon.h"
+#include "Platform/Hwmon/Hwmon.h"
 
 #include <algorithm>
 #include <charconv>

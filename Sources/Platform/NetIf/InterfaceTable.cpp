@@ -50,7 +50,7 @@ std::optional<Known> readKnown(const Root& root, const std::string& name) {
 }
 
 // Index and flags rarely change, so they are read again only when the set of interfaces changes.
-void refreshKnown(SysContext& context, const std::vector<InterfaceCounters>& interfaces) {
+void refreshKnown(Context& context, const std::vector<InterfaceCounters>& interfaces) {
     auto& cache = context.cache<NetIfCache>();
     bool same = cache.names.size() == interfaces.size();
     for (std::size_t i = 0; same && i < interfaces.size(); ++i) {
@@ -76,7 +76,7 @@ template <class T> void put(std::string& table, std::size_t at, T value) {
     std::memcpy(table.data() + at, &value, sizeof value);
 }
 
-std::optional<std::string> buildTable(SysContext& context) {
+std::optional<std::string> buildTable(Context& context) {
     auto text = context.root().read("proc/net/dev", 1 << 20);
     if (!text) {
         return std::nullopt;
@@ -143,7 +143,7 @@ std::vector<InterfaceCounters> parseNetDev(std::string_view text) {
     return interfaces;
 }
 
-int interfaceTable(SysContext& context, void* out, std::size_t* size) {
+int interfaceTable(Context& context, void* out, std::size_t* size) {
     if (!size) {
         return -1;
     }
@@ -174,7 +174,7 @@ int interfaceTable(SysContext& context, void* out, std::size_t* size) {
     return 0;
 }
 
-std::optional<std::string> interfaceName(SysContext& context, std::uint32_t index) {
+std::optional<std::string> interfaceName(Context& context, std::uint32_t index) {
     for (const auto& [name, known] : context.cache<NetIfCache>().known) {
         if (known.index == index) {
             return name;

@@ -5,7 +5,7 @@
 // u32 index @12 (the whole Linux ifindex, which can pass 65535), u64 received bytes @96, u64 sent @104.
 // The flags word carries IFF_LOOPBACK only, read once per interface; the table is read for that bit.
 
-#include "Platform/SysContext.h"
+#include "Platform/Context/Context.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +44,10 @@ std::vector<InterfaceCounters> parseNetDev(std::string_view text);
 // The table, in the manner of sysctl: with `out` null, its size goes to *size (and the table just built
 // is kept for the read that follows). Otherwise it is copied when it fits in *size bytes, and its length
 // stored. 0, or -1 when proc/net/dev cannot be read or the buffer is too small.
-int interfaceTable(SysContext& context, void* out, std::size_t* size);
+int interfaceTable(Context& context, void* out, std::size_t* size);
 
 // if_indextoname: the interface's name, or nothing for an index no interface has.
-std::optional<std::string> interfaceName(SysContext& context, std::uint32_t index);
+std::optional<std::string> interfaceName(Context& context, std::uint32_t index);
 
 // Whether the interface sits on a device (a NIC, Wi-Fi, USB or virtio adapter): sys/class/net/NAME/device
 // exists. Loopback, bridges, veth, tunnels, WireGuard, ifb and VLANs have none.

@@ -1,7 +1,6 @@
 #include "Platform/Registry/LinuxGraphicsNodes.h"
 
 #include "Platform/Drm/DrmCard.h"
-#include "Platform/Drm/GpuDriverStatistics.h"
 
 #include <string>
 

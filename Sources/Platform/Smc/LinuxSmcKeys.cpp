@@ -1,8 +1,8 @@
 #include "Platform/Smc/LinuxSmcKeys.h"
 
 #include "Platform/Drm/DrmCard.h"
-#include "Platform/Drm/EnergyCounters.h"
-#include "Platform/Drm/Hwmon.h"
+#include "Platform/Energy/EnergyCounters.h"
+#include "Platform/Hwmon/Hwmon.h"
 #include "Platform/Smc/SmcKeyData.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "Platform/Smc/SmcService.h"
 
+#include "Platform/Context/Context.h"
 #include "Platform/Smc/LinuxSmcKeys.h"
-#include "Platform/SysContext.h"
 
 namespace rumo::sys {
 
-SmcService& smcService(SysContext& context) {
+SmcService& smcService(Context& context) {
     auto& service = context.cache<SmcService>();
     if (!service.keys) {
         service.keys = linuxSmcKeys(context.root(), context.clock());
@@ -13,7 +13,7 @@ SmcService& smcService(SysContext& context) {
     return service;
 }
 
-std::optional<SmcConnection> openSmcConnection(SysContext& context) {
+std::optional<SmcConnection> openSmcConnection(Context& context) {
     return SmcConnection(smcService(context).keys);
 }
 

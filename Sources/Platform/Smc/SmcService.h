@@ -11,15 +11,15 @@
 
 namespace rumo::sys {
 
-class SysContext;
+class Context;
 
 struct SmcService {
     std::shared_ptr<SmcKeyTable> keys;
 };
 
 // The context's controller, its Linux key table made on first use.
-SmcService& smcService(SysContext& context);
+SmcService& smcService(Context& context);
 // A connection to the context's controller (the service opened with type 0).
-std::optional<SmcConnection> openSmcConnection(SysContext& context);
+std::optional<SmcConnection> openSmcConnection(Context& context);
 
 } // namespace rumo::sys

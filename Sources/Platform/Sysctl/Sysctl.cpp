@@ -83,7 +83,7 @@ std::optional<std::string> overrideValue(std::string_view name, std::string_view
     return textValue;
 }
 
-const Overrides& overrides(SysContext& context) {
+const Overrides& overrides(Context& context) {
     auto& cached = context.cache<Overrides>();
     if (cached.loaded) {
         return cached;
@@ -104,7 +104,7 @@ const Overrides& overrides(SysContext& context) {
     return cached;
 }
 
-std::optional<std::string> valueOf(SysContext& context, std::string_view name) {
+std::optional<std::string> valueOf(Context& context, std::string_view name) {
     const auto& set = overrides(context).values;
     if (auto it = set.find(name); it != set.end()) {
         return overrideValue(name, it->second);
@@ -127,7 +127,7 @@ std::optional<std::string> valueOf(SysContext& context, std::string_view name) {
 
 } // namespace
 
-int sysctlByName(SysContext& context, std::string_view name, void* out, std::size_t* size) {
+int sysctlByName(Context& context, std::string_view name, void* out, std::size_t* size) {
     if (!size) {
         return -1;
     }
@@ -145,7 +145,7 @@ int sysctlByName(SysContext& context, std::string_view name, void* out, std::siz
     return 0;
 }
 
-int sysctlByMib(SysContext& context, const int* mib, unsigned count, void* out, std::size_t* size) {
+int sysctlByMib(Context& context, const int* mib, unsigned count, void* out, std::size_t* size) {
     static constexpr int interfaceList[] = {ctlNet, pfRoute, 0, 0, netRtIfList2, 0};
     if (!mib || !size || count != 6 || std::memcmp(mib, interfaceList, sizeof interfaceList) != 0) {
         return -1;

@@ -9,7 +9,7 @@
 // names in rumo/sysctl, one "name=value" line each (an integer, a text, "total available used" for
 // vm.swapusage, or nothing to make the name fail); these lines win over the Linux sources.
 
-#include "Platform/SysContext.h"
+#include "Platform/Context/Context.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,11 +32,11 @@ inline constexpr int netRtIfList2 = 6;
 
 // With `out` null, stores the value's size in *size. Otherwise copies the value when it fits in *size
 // bytes and stores its size. 0, or -1 for an unknown name, an unreadable source or too small a buffer.
-int sysctlByName(SysContext& context, std::string_view name, void* out, std::size_t* size);
-int sysctlByMib(SysContext& context, const int* mib, unsigned count, void* out, std::size_t* size);
+int sysctlByName(Context& context, std::string_view name, void* out, std::size_t* size);
+int sysctlByMib(Context& context, const int* mib, unsigned count, void* out, std::size_t* size);
 
 // A fixed-size value, or nothing when the read fails or the value has another size.
-template <class T> std::optional<T> sysctlValue(SysContext& context, std::string_view name) {
+template <class T> std::optional<T> sysctlValue(Context& context, std::string_view name) {
     T value{};
     std::size_t size = sizeof value;
     if (sysctlByName(context, name, &value, &size) != 0 || size != sizeof value) {

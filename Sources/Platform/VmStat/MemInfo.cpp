@@ -71,7 +71,7 @@ std::optional<MemInfo> parseMemInfo(std::string_view text) {
     return info;
 }
 
-std::optional<MemInfo> readMemInfo(SysContext& context) {
+std::optional<MemInfo> readMemInfo(Context& context) {
     auto& held = context.cache<Held>();
     if (held.depth > 0 && held.read) {
         return held.info;
@@ -87,7 +87,7 @@ std::optional<MemInfo> readMemInfo(SysContext& context) {
     return info;
 }
 
-MemInfoScope::MemInfoScope(SysContext& context)
+MemInfoScope::MemInfoScope(Context& context)
     : context_(context) {
     ++context_.cache<Held>().depth;
 }

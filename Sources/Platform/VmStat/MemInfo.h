@@ -3,7 +3,7 @@
 // Inside a MemInfoScope every reader shares one reading, so total, used and swap describe the same
 // instant and the file is read once per memory sample.
 
-#include "Platform/SysContext.h"
+#include "Platform/Context/Context.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,17 +37,17 @@ struct MemInfo {
 std::optional<MemInfo> parseMemInfo(std::string_view text);
 
 // The scope's reading when one is open, else a fresh read of proc/meminfo.
-std::optional<MemInfo> readMemInfo(SysContext& context);
+std::optional<MemInfo> readMemInfo(Context& context);
 
 class MemInfoScope {
 public:
-    explicit MemInfoScope(SysContext& context);
+    explicit MemInfoScope(Context& context);
     ~MemInfoScope();
     MemInfoScope(const MemInfoScope&) = delete;
     MemInfoScope& operator=(const MemInfoScope&) = delete;
 
 private:
-    SysContext& context_;
+    Context& context_;
 };
 
 } // namespace rumo::sys

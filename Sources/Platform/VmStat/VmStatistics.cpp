@@ -51,7 +51,7 @@ std::uint64_t zramMemoryUsed(const Root& root) {
     return total;
 }
 
-std::optional<VmStatistics64> hostStatistics64(SysContext& context) {
+std::optional<VmStatistics64> hostStatistics64(Context& context) {
     auto info = readMemInfo(context);
     if (!info) {
         return std::nullopt;

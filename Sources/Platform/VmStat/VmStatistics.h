@@ -7,7 +7,7 @@
 //   compressor = Zswap + the memory every zram device uses (mm_stat, third field)
 // Page cache (external) and free memory are left out of used, as Linux users expect.
 
-#include "Platform/SysContext.h"
+#include "Platform/Context/Context.h"
 #include "Platform/VmStat/MemInfo.h"
 
 #include <cstdint>
@@ -35,6 +35,6 @@ VmStatistics64 vmStatistics(const MemInfo& info, std::uint64_t zramBytes, std::u
 std::uint64_t zramMemoryUsed(const Root& root);
 
 // The machine's statistics in pages of sysconf(_SC_PAGESIZE); nothing when proc/meminfo cannot be read.
-std::optional<VmStatistics64> hostStatistics64(SysContext& context);
+std::optional<VmStatistics64> hostStatistics64(Context& context);
 
 } // namespace rumo::sys

@@ -1,6 +1,6 @@
 #include "Platform/Clock.h"
+#include "Platform/Context/Context.h"
 #include "Platform/NetIf/InterfaceTable.h"
-#include "Platform/SysContext.h"
 #include "Support/FixtureTree.h"
 
 #include <cstring>
@@ -29,7 +29,7 @@ template <class T> T at(const std::vector<char>& table, std::size_t offset) {
     return value;
 }
 
-std::vector<Message> readTable(SysContext& context) {
+std::vector<Message> readTable(Context& context) {
     std::size_t size = 0;
     EXPECT_EQ(interfaceTable(context, nullptr, &size), 0);
     std::vector<char> table(size + 100);
@@ -63,7 +63,7 @@ TEST(NetDev, ParsesEveryInterfaceLineWith64BitCounters) {
 }
 
 TEST(InterfaceTable, GivesOneMessagePerInterfaceWithTheWholeIndex) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/network"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/network"));
     auto messages = readTable(context);
     ASSERT_EQ(messages.size(), 5u);
     std::map<std::uint32_t, Message> byIndex;
@@ -92,7 +92,7 @@ TEST(InterfaceTable, OnlyInterfacesOnADeviceArePhysical) {
 
 TEST(InterfaceTable, ReadsIndicesAgainWhenTheInterfacesChange) {
     FixtureTree tree("providers/loopback-only");
-    SysContext context{Root(tree.path())};
+    Context context{Root(tree.path())};
     ASSERT_EQ(readTable(context).size(), 2u);
     EXPECT_EQ(interfaceName(context, 3), "tun0");
 
@@ -120,7 +120,7 @@ TEST(InterfaceTable, ReadsIndicesAgainWhenTheInterfacesChange) {
 TEST(InterfaceTable, AReadThatDoesNotFitFails) {
     FixtureTree tree("providers/network");
     ManualClock clock;
-    SysContext context{Root(tree.path()), clock};
+    Context context{Root(tree.path()), clock};
     std::size_t size = 0;
     ASSERT_EQ(interfaceTable(context, nullptr, &size), 0);
     std::vector<char> table(size - 1);
@@ -134,7 +134,7 @@ TEST(InterfaceTable, AReadThatDoesNotFitFails) {
 TEST(InterfaceTable, ASizeQueryServesOnlyTheReadRightAfterIt) {
     FixtureTree tree("providers/loopback-only");
     ManualClock clock;
-    SysContext context{Root(tree.path()), clock};
+    Context context{Root(tree.path()), clock};
     std::size_t size = 0;
     ASSERT_EQ(interfaceTable(context, nullptr, &size), 0);
     clock.advance(1'000'000'000);

@@ -1,5 +1,5 @@
+#include "Platform/Context/Context.h"
 #include "Platform/NetIf/InterfaceTable.h"
-#include "Platform/SysContext.h"
 #include "Platform/Sysctl/Pressure.h"
 #include "Platform/Sysctl/Sysctl.h"
 #include "Support/FixtureTree.h"
@@ -12,7 +12,7 @@ using namespace rumo::sys;
 using rumo::testing::FixtureTree;
 
 TEST(Sysctl, AnswersMemoryNamesFromMeminfo) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
     EXPECT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), 16384000ull * 1024);
     auto swap = sysctlValue<SwapUsage>(context, "vm.swapusage");
     ASSERT_TRUE(swap);
@@ -23,20 +23,20 @@ TEST(Sysctl, AnswersMemoryNamesFromMeminfo) {
 }
 
 TEST(Sysctl, NamesLinuxLacksFail) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
     for (const char* name :
          {"hw.nperflevels", "hw.perflevel0.logicalcpu", "hw.perflevel0.name", "hw.memsizex"}) {
         std::size_t size = 0;
         EXPECT_EQ(sysctlByName(context, name, nullptr, &size), -1) << name;
     }
     FixtureTree empty;
-    SysContext bare{Root(empty.path())};
+    Context bare{Root(empty.path())};
     EXPECT_FALSE(sysctlValue<std::uint64_t>(bare, "hw.memsize")) << "no meminfo";
     EXPECT_FALSE(sysctlValue<std::int32_t>(bare, "kern.memorystatus_vm_pressure_level")) << "no PSI";
 }
 
 TEST(Sysctl, SizesAndBuffersBehaveAsTheKernelsDo) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
     std::size_t size = 0;
     ASSERT_EQ(sysctlByName(context, "hw.memsize", nullptr, &size), 0);
     EXPECT_EQ(size, 8u);
@@ -56,7 +56,7 @@ TEST(Sysctl, FixtureLinesOverrideAndAddNames) {
                               "kern.memorystatus_vm_pressure_level=3\n"
                               "hw.memsize=\n"
                               "vm.swapusage=1000 400 600\n");
-    SysContext context{Root(tree.path())};
+    Context context{Root(tree.path())};
     EXPECT_EQ(sysctlValue<std::int32_t>(context, "hw.nperflevels"), 2);
     EXPECT_EQ(sysctlValue<std::int32_t>(context, "hw.perflevel0.logicalcpu"), 8);
     EXPECT_EQ(sysctlValue<std::int32_t>(context, "kern.memorystatus_vm_pressure_level"), 3);
@@ -77,7 +77,7 @@ TEST(Sysctl, FixtureLinesOverrideAndAddNames) {
 }
 
 TEST(Sysctl, TheInterfaceTableIsReachedByItsNameVector) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/network"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/network"));
     int mib[] = {ctlNet, pfRoute, 0, 0, netRtIfList2, 0};
     std::size_t size = 0;
     ASSERT_EQ(sysctlByMib(context, mib, 6, nullptr, &size), 0);

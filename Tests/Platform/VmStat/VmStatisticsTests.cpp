@@ -1,4 +1,4 @@
-#include "Platform/SysContext.h"
+#include "Platform/Context/Context.h"
 #include "Platform/VmStat/MemInfo.h"
 #include "Platform/VmStat/VmStatistics.h"
 #include "Support/FixtureTree.h"
@@ -22,7 +22,7 @@ std::uint64_t pagesOf(std::uint64_t kB) {
 } // namespace
 
 TEST(VmStatistics, MapsMeminfoToThePageCountsOfUsedMemory) {
-    SysContext context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
+    Context context(Root(std::string(RUMO_FIXTURES) + "/providers/memory"));
     auto stats = hostStatistics64(context);
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->internal_page_count, pagesOf(2048000 + 1024000)) << "anonymous pages";
@@ -47,7 +47,7 @@ TEST(VmStatistics, ZramUsesTheThirdFieldOfEveryDevice) {
 
 TEST(VmStatistics, FailsWithoutAReadableMemTotal) {
     FixtureTree tree;
-    SysContext context{Root(tree.path())};
+    Context context{Root(tree.path())};
     EXPECT_FALSE(hostStatistics64(context)) << "no proc/meminfo";
     tree.write("proc/meminfo", "MemFree: 100 kB\nActive(anon): 5 kB\n");
     EXPECT_FALSE(hostStatistics64(context));
@@ -67,7 +67,7 @@ TEST(MemInfo, ParsesOnlyWholeKeysAndLeavesMissingFieldsZero) {
 TEST(MemInfo, AScopeReadsTheFileOnceForEveryCaller) {
     FixtureTree tree;
     tree.write("proc/meminfo", "MemTotal: 1000 kB\n");
-    SysContext context{Root(tree.path())};
+    Context context{Root(tree.path())};
     {
         MemInfoScope scope(context);
         EXPECT_EQ(readMemInfo(context)->memTotal, 1000u);
