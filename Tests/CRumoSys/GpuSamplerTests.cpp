@@ -53,38 +53,55 @@ std::string tenValues() {
 
 } // namespace
 
+// A GPUPH interval over `states` active states in which only the first one ran.
+std::string firstStateBusy(int states) {
+    std::string zero = "GPUPH: OFF 0";
+    std::string after = "GPUPH: OFF 10";
+    for (int n = 1; n <= states; ++n) {
+        zero += ", P" + std::to_string(n) + " 0";
+        after += ", P" + std::to_string(n) + (n == 1 ? " 10" : " 0");
+    }
+    return zero + "\n--\n" + after + "\n";
+}
+
 TEST(GpuSampler, StateCountDecidesHowManyTableValuesCount) {
     struct Case {
         std::string states;
         std::optional<std::string> count;
-        const char* line;
+        int32_t used;      // table values the sampler works with
+        double first, top; // the first state's MHz, the highest in use
+        const char* line;  // what the report says of it
     };
     const Case cases[] = {
-        {tenValues(), le32(6),
+        {tenValues(), le32(6), 5, 400, 800,
          " table sgx perf-states 5 values 400-800 MHz\n values in order, the n-th for the n-th active state: "
-         "400 500 "
-         "600 700 800\n the node declares 6 states (perf-state-count): one powered down and these 5, of the "
-         "10 "
-         "values it lists\n"},
+         "400 500 600 700 800\n the node declares 6 states (perf-state-count): one powered down and these 5, "
+         "of the 10 values it lists\n"},
         {frequencyEntries({400000, 500000, 600000, 700000, 800000, 900000, 1000000, 1100000, 1200000}),
-         le32(6),
+         le32(6), 9, 400, 1200,
          " the node declares 6 states (perf-state-count), which does not divide the 9 values it lists; all "
-         "are "
-         "kept\n"},
-        {frequencyEntries({900000, 300000}), std::nullopt,
+         "are kept\n"},
+        {frequencyEntries({900000, 300000}), std::nullopt, 2, 900, 900,
          " table sgx perf-states 2 values 300-900 MHz\n values in order, the n-th for the n-th active state: "
-         "900 "
-         "300\n the node has no perf-state-count; all 2 values it lists are kept\n"},
-        {frequencyEntries({300000, 900000}), le32(6).substr(0, 3),
+         "900 300\n the node has no perf-state-count; all 2 values it lists are kept\n"},
+        {frequencyEntries({300000, 900000}), le32(6).substr(0, 3), 2, 300, 900,
          " the node has no perf-state-count; all 2 values it lists are kept\n"},
-        {frequencyEntries({300000, 900000}), le32(65),
+        {frequencyEntries({300000, 900000}), le32(65), 2, 300, 900,
          " the node has no perf-state-count; all 2 values it lists"},
     };
     for (const auto& c : cases) {
         FixtureTree tree;
         writeSgx(tree, c.states, c.count);
+        tree.write(statesScript, firstStateBusy(c.used));
         tree.install();
         auto sampler = create();
+        rumo_gpu_freq out{};
+        ASSERT_EQ(rumo_gpu_sampler_update(sampler.get(), &out), 0) << c.line;
+        EXPECT_EQ(out.table_values, c.used) << c.line;
+        EXPECT_EQ(out.active_states, c.used) << c.line;
+        EXPECT_DOUBLE_EQ(out.active, 0.5) << c.line;
+        EXPECT_DOUBLE_EQ(out.mhz, c.first) << c.line;
+        EXPECT_DOUBLE_EQ(out.max_mhz, c.top) << c.line;
         EXPECT_NE(describe(sampler.get()).find(c.line), std::string::npos) << describe(sampler.get());
     }
 }
@@ -128,7 +145,9 @@ TEST(GpuSampler, OnlyAChannelNamedGpuphIsRead) {
     tree.install();
     auto sampler = create();
     rumo_gpu_freq out{};
+    out.mhz = 123;
     EXPECT_EQ(rumo_gpu_sampler_update(sampler.get(), &out), -1);
+    EXPECT_EQ(out.mhz, 123) << "nothing is written without the channel";
     EXPECT_NE(describe(sampler.get()).find(" GPU0: OFF 5, P1 5; 1 active states\n"), std::string::npos);
 }
 
