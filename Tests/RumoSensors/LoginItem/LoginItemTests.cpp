@@ -173,10 +173,13 @@ TEST_F(LoginItemHome, AWriteRemovesTheTemporaryFilesAKilledWriteLeft) {
         bool kept;
     };
     const File files[] = {
-        {"dev.rumo.app.desktop.Ab3xY9", true, false}, {"dev.rumo.app.desktop.Zz0000", true, false},
+        {"dev.rumo.app.desktop.Ab3xY9", true, false}, // a killed write's
+        {"dev.rumo.app.desktop.Zz0000", true, false}, // another
         {"dev.rumo.app.desktop.Qw7rT2", false, true}, // another copy's write may be under way
-        {"dev.rumo.app.desktop.bak", true, true},  {"dev.rumo.app.desktop.Ab3-Y9", true, true},
-        {"dev.rumo.app.desktop.Ab3xY90", true, true}, {"other.desktop.Ab3xY9", true, true},
+        {"dev.rumo.app.desktop.bak", true, true},     // not six characters
+        {"dev.rumo.app.desktop.Ab3-Y9", true, true},  // not letters and digits
+        {"dev.rumo.app.desktop.Ab3xY90", true, true}, // seven
+        {"other.desktop.Ab3xY9", true, true},         // not our entry's
     };
     for (const File& file : files) {
         write(folder / file.name, "left over");
