@@ -120,14 +120,15 @@ Scene SceneBuilder::columns(const LayoutCandidate& candidate, Size extra) const 
     for (std::size_t j = 0; j < n; ++j) {
         double y = s(13);
         for (std::size_t k = 0; k < built[j].size(); ++k) {
-            const Entry& entry = built[j][k];
+            Entry& entry = built[j][k];
             const bool last = k + 1 == built[j].size();
+            const double height = entry.scene.size.height;
             if (n == 3 && j == 1 && built[j].size() >= 2 && last) {
                 // The last module of the middle column sits on the tallest column's bottom line.
-                y = std::max(y, s(13) + tallest - entry.scene.size.height);
+                y = std::max(y, s(13) + tallest - height);
             }
-            scene.append(entry.scene, {x, y});
-            y += entry.scene.size.height + (last ? 0 : gapAfter(entry.module, built[j][k + 1].module));
+            scene.append(std::move(entry.scene), {x, y});
+            y += height + (last ? 0 : gapAfter(entry.module, built[j][k + 1].module));
         }
         x += widths[j] + s(22);
     }

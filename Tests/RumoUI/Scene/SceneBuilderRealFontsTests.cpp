@@ -1,4 +1,4 @@
-// The column tiers with the panel's real fonts: a layout measured without a snapshot keeps its size with the
+// Every tier with the panel's real fonts: a layout measured without a snapshot keeps its size with the
 // readings of a machine of the same shape, a live scene stays inside the size it was measured at (also when
 // the CPU temperature comes from the clusters' own sensors and stands beside the CPU figure), and no item
 // lies outside its scene or on another text. Sketches of the demonstration scenes are written under the
@@ -29,15 +29,9 @@ const std::vector<std::vector<M>> moduleSets{
     {M::network, M::cpu, M::memory, M::gpu},
 };
 
-std::vector<LayoutCandidate> columnCandidates() {
-    std::vector<LayoutCandidate> result;
-    for (const LayoutCandidate& candidate : LayoutLadder::candidates(24, true)) {
-        if (candidate.tier == Tier::detailed || candidate.tier == Tier::full ||
-            candidate.tier == Tier::compact) {
-            result.push_back(candidate);
-        }
-    }
-    return result;
+// Every layout of the ladder, the small tiers too.
+std::vector<LayoutCandidate> ladder() {
+    return LayoutLadder::candidates(24, true);
 }
 
 std::string describe(const LayoutCandidate& candidate, const std::vector<M>& modules, double scale) {
@@ -132,7 +126,7 @@ TEST_F(SceneBuilderRealFontsTest, AMeasuredLayoutKeepsItsSizeWithTheReadingsOfTh
     for (Language language : {Language::en, Language::zh}) {
         ui::Strings::language = language;
         for (const std::vector<M>& modules : moduleSets) {
-            for (const LayoutCandidate& candidate : columnCandidates()) {
+            for (const LayoutCandidate& candidate : ladder()) {
                 const Scene measured = builder(std::nullopt, modules, 1).build(candidate, 0, 0);
                 const Scene live = builder(sample, modules, 1).build(candidate, 0, 0);
                 EXPECT_EQ(live.size, measured.size) << describe(candidate, modules, 1);
@@ -147,7 +141,7 @@ TEST_F(SceneBuilderRealFontsTest, ALiveSceneLiesInsideTheSizeItWasMeasuredAt) {
     const std::vector<Snapshot> snapshots{Snapshot::sample(8, 4, 24), clusterSample()};
     for (double scale : {1.0, 1.3}) {
         for (const std::vector<M>& modules : moduleSets) {
-            for (const LayoutCandidate& candidate : columnCandidates()) {
+            for (const LayoutCandidate& candidate : ladder()) {
                 for (const auto& [extraWidth, extraHeight] : {std::pair{0.0, 0.0}, std::pair{60.0, 90.0}}) {
                     const ui::Size measured =
                         builder(std::nullopt, modules, scale).build(candidate, extraWidth, extraHeight).size;
@@ -166,7 +160,7 @@ TEST_F(SceneBuilderRealFontsTest, ALiveSceneLiesInsideTheSizeItWasMeasuredAt) {
 
 TEST_F(SceneBuilderRealFontsTest, AMeasuredSceneHoldsItsPlaceholders) {
     for (const std::vector<M>& modules : moduleSets) {
-        for (const LayoutCandidate& candidate : columnCandidates()) {
+        for (const LayoutCandidate& candidate : ladder()) {
             const Scene scene = builder(std::nullopt, modules, 1).build(candidate, 0, 0);
             const auto fault = faultIn(scene, scene.size);
             EXPECT_FALSE(fault.has_value()) << *fault << "; " << describe(candidate, modules, 1);
