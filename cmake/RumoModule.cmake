@@ -26,18 +26,21 @@ function(rumo_module name)
   target_link_libraries(${name} PUBLIC rumo_options ${ARG_DEPS})
 endfunction()
 
-# rumo_tests(DIR LIBS... [MAIN target] [ENVIRONMENT VAR=value]): one test executable per *Tests.cpp
-# under Tests/DIR. MAIN replaces GoogleTest's own main (the Qt suites need an application object).
+# rumo_tests(DIR LIBS... [MAIN target] [X11_MAIN target] [ENVIRONMENT VAR=value]): one test executable
+# per *Tests.cpp under Tests/DIR. MAIN replaces GoogleTest's own main (the Qt suites need an application
+# object); X11_MAIN does for the real-window suites, the files named *X11Tests.cpp.
 # ENVIRONMENT holds one variable: CMake 3.25's test discovery reads the items after the first of a list as
 # property names and drops them.
 function(rumo_tests dir)
-  cmake_parse_arguments(ARG "" "MAIN" "ENVIRONMENT" ${ARGN})
-  set(main GTest::gtest_main)
-  if(ARG_MAIN)
-    set(main ${ARG_MAIN})
-  endif()
+  cmake_parse_arguments(ARG "" "MAIN;X11_MAIN" "ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*Tests.cpp)
   foreach(file ${files})
+    set(main GTest::gtest_main)
+    if(ARG_X11_MAIN AND file MATCHES "X11Tests\\.cpp$")
+      set(main ${ARG_X11_MAIN})
+    elseif(ARG_MAIN)
+      set(main ${ARG_MAIN})
+    endif()
     get_filename_component(stem ${file} NAME_WE)
     set(target test_${dir}_${stem})
     string(REPLACE "-" "_" target ${target})

@@ -2,6 +2,8 @@
 // A dbus-daemon of the test's own, with no service activation, so D-Bus code meets only the fakes a test
 // puts on it, never the machine's services. Fakes answer through FakeDBusObject. Qt suites only.
 
+#include "Support/Eventually.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -89,17 +91,5 @@ public:
 private:
     Handler handler_;
 };
-
-// Runs the event loop until the condition holds or five seconds passed; says whether it held.
-inline bool eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 } // namespace rumo::test
