@@ -1,7 +1,9 @@
-// Any bytes through the JSON5 reader, the settings decoder, the single-key edits and the release feed.
+// Any bytes through the JSON5 reader, the settings decoder, the single-key edits, the in-place rewrite of
+// one key and the release feed.
 // Besides crashes and leaks it checks what must hold for every input, and aborts when it does not.
 
 #include "RumoCore/Config/Config.h"
+#include "RumoCore/Config/ConfigRewrite.h"
 #include "RumoCore/Json5/Json5.h"
 #include "RumoCore/Update/UpdateFeed.h"
 
@@ -99,6 +101,39 @@ void fuzzConfig(std::string_view text, std::uint8_t choices) {
     checkNormal(edited);
 }
 
+// Any text the reader takes as an object can have a key set in place; it reads back with that key's new
+// value and every other key as it was.
+void fuzzRewrite(std::string_view text, std::uint8_t choice) {
+    static constexpr std::pair<const char*, const char*> edits[] = {{"interval", "2"},
+                                                                    {"modules", R"(["memory", "cpu"])"},
+                                                                    {"palette", "\"warm\""},
+                                                                    {"menuBar", "false"},
+                                                                    {"futureKey", "{a: [1, 'x']}"}};
+    nlohmann::json before;
+    try {
+        before = Json5::parse(text);
+    } catch (const Json5Error&) {
+        return;
+    }
+    auto [key, value] = edits[choice % std::size(edits)];
+    auto after = rewriteKey(text, key, value);
+    if (!before.is_object()) {
+        require(!after, "only an object is edited");
+        return;
+    }
+    require(after.has_value(), "an object the reader takes can be edited");
+    nlohmann::json reread;
+    try {
+        reread = Json5::parse(*after);
+    } catch (const Json5Error&) {
+        require(false, "the edited text reads");
+    }
+    require(reread.contains(key) && reread[key] == Json5::parse(value), "the key reads back as set");
+    before.erase(key);
+    reread.erase(key);
+    require(before.dump() == reread.dump(), "no other key changes");
+}
+
 void fuzzFeed(std::string_view text) {
     auto release = UpdateFeed::release(text);
     if (release) {
@@ -113,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzJson5(text);
     fuzzConfig(text, size > 0 ? data[size - 1] : 0);
+    fuzzRewrite(text, size > 0 ? data[0] : 0);
     fuzzFeed(text);
     return 0;
 }

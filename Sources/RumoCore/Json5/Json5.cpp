@@ -175,8 +175,8 @@ private:
     void skipSpace() {
         while (!atEnd()) {
             char c = peek();
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-                ++pos_;
+            if (std::size_t space = Json5::spaceLength(text_.substr(pos_))) {
+                pos_ += space;
             } else if (c == '/' && peek(1) == '/') {
                 while (!atEnd() && !atLineTerminator()) {
                     ++pos_;
@@ -187,12 +187,6 @@ private:
                     fail("Unterminated comment");
                 }
                 pos_ = close + 2;
-            } else if (static_cast<unsigned char>(c) >= 0x80) {
-                std::size_t length = 0;
-                if (!isUnicodeSpace(codeAt(pos_, &length))) {
-                    return;
-                }
-                pos_ += length;
             } else {
                 return;
             }
@@ -634,6 +628,18 @@ private:
 
 nlohmann::json Json5::parse(std::string_view text) {
     return Reader(text).document();
+}
+
+std::size_t Json5::spaceLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    char c = text.front();
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+        return 1;
+    }
+    std::size_t length = sequenceLength(text);
+    return length > 1 && isUnicodeSpace(decode(text, length)) ? length : 0;
 }
 
 } // namespace rumo

@@ -32,6 +32,10 @@ struct Json5 {
     // One value (usually an object). Of duplicate keys the first wins. The text must be UTF-8.
     // Throws Json5Error.
     static nlohmann::json parse(std::string_view text);
+
+    // Bytes of the one white-space character (ASCII or Unicode) at the start of `text`; 0 for none.
+    // Comments are not white space here.
+    static std::size_t spaceLength(std::string_view text);
 };
 
 } // namespace rumo
