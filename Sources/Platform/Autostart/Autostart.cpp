@@ -1,6 +1,7 @@
 #include "Platform/Autostart/Autostart.h"
 
 #include "Platform/Autostart/DesktopEntry.h"
+#include "Platform/Files/FileAccess.h"
 #include "Platform/Root.h"
 
 #include <algorithm>
@@ -82,22 +83,6 @@ void removeStaleTemporaries(const fs::path& folder) {
     ::closedir(dir);
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            errno = n == 0 ? EIO : errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 Autostart::Autostart(fs::path home, fs::path executable, fs::path systemConfig)
@@ -175,26 +160,10 @@ std::optional<std::string> Autostart::write(const std::string& contents) const {
     }
     removeStaleTemporaries(folder());
     // Written beside the entry and renamed over it, so a reader sees the old entry or the new one.
-    std::string temporary = (folder() / (std::string(entryName) + ".XXXXXX")).string();
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return failure("write", entry(), errno);
+    if (int problem = replaceFile(entry(), contents, 0644)) {
+        return failure("write", entry(), problem);
     }
-    int problem = 0;
-    if (::fchmod(fd, 0644) != 0 || !writeAll(fd, contents) || ::fsync(fd) != 0) {
-        problem = errno;
-    }
-    if (::close(fd) != 0 && problem == 0) {
-        problem = errno;
-    }
-    if (problem == 0 && ::rename(temporary.c_str(), entry().c_str()) != 0) {
-        problem = errno;
-    }
-    if (problem == 0) {
-        return std::nullopt;
-    }
-    ::unlink(temporary.c_str());
-    return failure("write", entry(), problem);
+    return std::nullopt;
 }
 
 void Autostart::openFolder() const {

@@ -1,0 +1,42 @@
+#include "Platform/Log/Log.h"
+#include "Support/RecordingLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace rumo::sys;
+
+TEST(Log, TextBecomesOneLine) {
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"plain text, ünïcode and 中文", "plain text, ünïcode and 中文"},
+             {"one\ntwo\r\nthree\rfour", "one\\ntwo\\r\\nthree\\rfour"},
+             {"tab\there", "tab\\there"},
+             {std::string("nul\0bell\a esc\x1B del\x7F", 19), "nul\\x00bell\\x07 esc\\x1B del\\x7F"},
+             {"next\u0085line\u2028separator\u2029paragraph",
+              "next\\u0085line\\u2028separator\\u2029paragraph"},
+             {"\n", "\\n"},
+             {"", ""},
+         }) {
+        EXPECT_EQ(singleLine(c.text), c.line) << c.line;
+    }
+}
+
+TEST(Log, TheSinkGetsTheCategoryLevelAndASingleLine) {
+    rumo::testing::RecordingLog log;
+    Log config("config");
+    config.error("invalid: unexpected '}'\nconfig: a forged second line");
+    Log("lifecycle").info("started");
+    auto records = log.records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (LogRecord{LogLevel::error, "config",
+                                     "invalid: unexpected '}'\\nconfig: a forged second line"}));
+    EXPECT_EQ(records[1], (LogRecord{LogLevel::info, "lifecycle", "started"}));
+}
+
+TEST(Log, WithoutASinkItGoesToSyslogWithoutFailing) {
+    // syslog(3) drops what it cannot deliver; this only proves the path runs (and leaks nothing).
+    Log("test").debug("Rumo's log test: ignore\nthis");
+}
