@@ -2,7 +2,7 @@
 // A dbus-daemon of the test's own, with no service activation, so D-Bus code meets only the fakes a test
 // puts on it, never the machine's services. Fakes answer through FakeDBusObject. Qt suites only.
 
-#include "Support/Eventually.h"
+#include "Support/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -2,7 +2,7 @@
 // What real-window suites (the *X11Tests.cpp files, each on an Xvfb of its own) need around Qt: xdotool for
 // the pointer and for window queries, the X server's stacking order, and screenshots people can look at.
 
-#include "Support/Eventually.h"
+#include "Support/EventLoop.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #pragma once
-// Spinning the event loop until something happened, for suites whose answers arrive as events.
+// Waiting for the event loop in Qt suites: signals, timers and file-system notices arrive only while it runs.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +18,14 @@ inline bool eventually(const std::function<bool()>& condition, int milliseconds 
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Runs the event loop for that long, for checking that something does not happen.
+inline void runFor(int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 } // namespace rumo::test
