@@ -6,6 +6,8 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace rumo::app {
 
 ConfigWatcher::ConfigWatcher(Reload reload)
@@ -20,8 +22,13 @@ void ConfigWatcher::watchConfig() {
     watcher_.reset();
     auto watcher = std::make_unique<QFileSystemWatcher>();
     const auto file = Config::fileURL();
-    watcher->addPath(QString::fromStdString(file.parent_path().string()));
-    watcher->addPath(QString::fromStdString(file.string()));
+    // Only what is there (a link followed), or Qt warns about every missing path.
+    for (const auto& path : {file.parent_path(), file}) {
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) {
+            watcher->addPath(QString::fromStdString(path.string()));
+        }
+    }
     QObject::connect(watcher.get(), &QFileSystemWatcher::fileChanged, &pending_, [this] { changed(); });
     QObject::connect(watcher.get(), &QFileSystemWatcher::directoryChanged, &pending_, [this] { changed(); });
     watcher_ = std::move(watcher);
