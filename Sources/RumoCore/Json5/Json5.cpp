@@ -638,7 +638,7 @@ std::size_t Json5::spaceLength(std::string_view text) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
         return 1;
     }
-    std::size_t length = sequenceLength(text);
+    std::size_t length = utf8SequenceLength(text);
     return length > 1 && isUnicodeSpace(decode(text, length)) ? length : 0;
 }
 
