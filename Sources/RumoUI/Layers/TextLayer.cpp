@@ -1,0 +1,74 @@
+#include "RumoUI/Layers/TextLayer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace rumo::ui {
+
+namespace {
+constexpr double master = 10;
+}
+
+void TextLayer::setText(const QString& text) {
+    if (text_ != text) {
+        text_ = text;
+        forgetLine();
+        changed();
+    }
+}
+
+void TextLayer::setFont(const QFont& font, double size) {
+    font_ = font;
+    font_.setPixelSize(std::max(1, static_cast<int>(std::lround(size * master))));
+    font_.setHintingPreference(QFont::PreferNoHinting);
+    size_ = size;
+    forgetLine();
+    changed();
+}
+
+void TextLayer::setAlignment(Alignment alignment) {
+    if (alignment_ != alignment) {
+        alignment_ = alignment;
+        changed();
+    }
+}
+
+void TextLayer::setTruncation(Truncation truncation) {
+    if (truncation_ != truncation) {
+        truncation_ = truncation;
+        forgetLine();
+        changed();
+    }
+}
+
+void TextLayer::paintContent(QPainter& painter, const LayerValues& v) const {
+    if (text_.isEmpty() || v.foregroundColor.alpha() == 0) {
+        return;
+    }
+    const Rect& b = bounds();
+    double width = b.width * master;
+    if (lineWidth_ != width) {
+        QFontMetricsF metrics(font_);
+        line_ = truncation_ == Truncation::none
+                    ? text_
+                    : metrics.elidedText(text_, truncation_ == Truncation::middle ? Qt::ElideMiddle : Qt::ElideRight,
+                                         width);
+        lineAdvance_ = metrics.horizontalAdvance(line_);
+        ascent_ = metrics.ascent();
+        lineWidth_ = width;
+    }
+    double x = b.x * master;
+    if (alignment_ == Alignment::center) {
+        x += (width - lineAdvance_) / 2;
+    } else if (alignment_ == Alignment::right) {
+        x += width - lineAdvance_;
+    }
+    painter.setWorldTransform(QTransform::fromScale(1 / master, 1 / master) * painter.worldTransform());
+    painter.setFont(font_);
+    painter.setPen(v.foregroundColor);
+    painter.drawText(QPointF(x, b.y * master + ascent_), line_);
+}
+
+} // namespace rumo::ui
