@@ -57,7 +57,8 @@ Value keyframeValue(const Animation::Keyframes& k, double e) {
 
 } // namespace
 
-Animation Animation::basic(KeyPath path, std::optional<Value> from, std::optional<Value> to, double duration) {
+Animation Animation::basic(KeyPath path, std::optional<Value> from, std::optional<Value> to,
+                           double duration) {
     return make(path, duration, Basic{from, to});
 }
 

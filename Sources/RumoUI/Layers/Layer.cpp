@@ -138,8 +138,8 @@ void Layer::setValue(KeyPath path, const Value& value) {
         return;
     }
     if (Transaction::actionsEnabled()) {
-        Animation implicit = Animation::basic(path, presentedValue(*this, path, mediaTime()), value,
-                                              Transaction::duration());
+        Animation implicit =
+            Animation::basic(path, presentedValue(*this, path, mediaTime()), value, Transaction::duration());
         implicit.timing = Transaction::timing();
         // A frame painted between now and the next tick shows where it starts, not the new value.
         implicit.fillsBackwards = true;

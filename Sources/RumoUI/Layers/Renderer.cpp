@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rumo::ui {
 
 namespace {
@@ -38,12 +41,17 @@ void Renderer::render(QPainter& painter, const Layer& layer, double t, std::span
     if (damaged.empty()) {
         return;
     }
+    painter.save();
+    // A region holds whole numbers: build it in device pixels, so half points at scale 2 stay exact.
+    QTransform base = painter.worldTransform();
+    QTransform toDevice = base.inverted() * painter.deviceTransform();
     QRegion region;
     for (const Rect& rect : damaged) {
-        region += toQt(rect).toAlignedRect();
+        region += toDevice.mapRect(toQt(rect)).toAlignedRect();
     }
-    painter.save();
+    painter.setWorldTransform(toDevice.inverted());
     painter.setClipRegion(region, Qt::IntersectClip);
+    painter.setWorldTransform(base);
     render(painter, layer, t);
     painter.restore();
 }
@@ -94,33 +102,41 @@ void Renderer::drawContents(QPainter& painter, const Layer& layer, const LayerVa
         }
         return;
     }
-    // Plus, not source-over: old × (1 − p) + new × p, so opaque pixels stay opaque through the fade and
-    // old pixels under transparent new ones fade out.
-    const QImage& old = *v.fadeFrom;
+    if (crossFade(layer.fadeScratch_, *v.fadeFrom, now, v.fadeProgress)) {
+        painter.drawImage(toQt(layer.bounds_), layer.fadeScratch_);
+    }
+}
+
+bool Renderer::crossFade(QImage& buffer, const QImage& old, const QImage& now, double p) {
     QSize size = now.isNull() ? old.size() : now.size();
     if (size.isEmpty()) {
-        return;
+        return false;
     }
-    QImage& buffer = layer.fadeScratch_;
     if (buffer.size() != size) {
         buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     }
     buffer.fill(Qt::transparent);
-    {
-        QPainter fade(&buffer);
-        fade.setRenderHint(QPainter::SmoothPixmapTransform);
-        QRectF all(0, 0, size.width(), size.height());
-        if (!old.isNull()) {
-            fade.setOpacity(1 - v.fadeProgress);
-            fade.drawImage(all, old);
-        }
-        if (!now.isNull()) {
-            fade.setCompositionMode(QPainter::CompositionMode_Plus);
-            fade.setOpacity(v.fadeProgress);
-            fade.drawImage(all, now);
+    if (!old.isNull()) {
+        QPainter copy(&buffer);
+        copy.setRenderHint(QPainter::SmoothPixmapTransform);
+        copy.drawImage(QRectF(0, 0, size.width(), size.height()), old);
+    }
+    // old × (1 − p) + new × p on premultiplied bytes, as the Plus composition mode would: opaque pixels
+    // stay opaque throughout and old pixels under transparent new ones fade out. Summed by hand because
+    // Qt's Plus under a constant opacity scales the source's alpha twice.
+    QImage fresh = now.isNull() || now.format() == QImage::Format_ARGB32_Premultiplied
+                       ? now
+                       : now.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto weight = static_cast<unsigned>(std::lround(std::clamp(p, 0.0, 1.0) * 256));
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* out = buffer.scanLine(y);
+        const uchar* in = fresh.isNull() ? nullptr : fresh.constScanLine(y);
+        for (int i = 0; i < size.width() * 4; ++i) {
+            unsigned sum = out[i] * (256 - weight) + (in != nullptr ? in[i] * weight : 0) + 128;
+            out[i] = static_cast<uchar>(std::min(sum >> 8, 255U));
         }
     }
-    painter.drawImage(toQt(layer.bounds_), buffer);
+    return true;
 }
 
 void Renderer::drawBuffered(const Pass& pass, const Layer& layer, const LayerValues& v, const QTransform& map,

@@ -5,6 +5,7 @@
 
 #include "RumoUI/Geometry/Geometry.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QTransform>
 
@@ -35,8 +36,10 @@ private:
     static void draw(const Pass& pass, const Layer& layer, const QTransform& parent, double opacity);
     static void drawSelf(QPainter& painter, const Layer& layer, const LayerValues& v);
     static void drawContents(QPainter& painter, const Layer& layer, const LayerValues& v);
-    static void drawBuffered(const Pass& pass, const Layer& layer, const LayerValues& v, const QTransform& map,
-                             double opacity);
+    // Fills `buffer` (kept between frames) with the cross-fade at progress p; false when there is nothing.
+    static bool crossFade(QImage& buffer, const QImage& old, const QImage& now, double p);
+    static void drawBuffered(const Pass& pass, const Layer& layer, const LayerValues& v,
+                             const QTransform& map, double opacity);
 };
 
 } // namespace rumo::ui

@@ -1,5 +1,7 @@
 #include "RumoUI/Layers/TextLayer.h"
 
+#include "RumoUI/Layers/QtGeometry.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -53,8 +55,8 @@ void TextLayer::paintContent(QPainter& painter, const LayerValues& v) const {
         QFontMetricsF metrics(font_);
         line_ = truncation_ == Truncation::none
                     ? text_
-                    : metrics.elidedText(text_, truncation_ == Truncation::middle ? Qt::ElideMiddle : Qt::ElideRight,
-                                         width);
+                    : metrics.elidedText(
+                          text_, truncation_ == Truncation::middle ? Qt::ElideMiddle : Qt::ElideRight, width);
         lineAdvance_ = metrics.horizontalAdvance(line_);
         ascent_ = metrics.ascent();
         lineWidth_ = width;
@@ -65,10 +67,14 @@ void TextLayer::paintContent(QPainter& painter, const LayerValues& v) const {
     } else if (alignment_ == Alignment::right) {
         x += width - lineAdvance_;
     }
+    // Like a layer whose text is drawn into a bitmap of its bounds: what does not fit is cut off.
+    painter.save();
+    painter.setClipRect(toQt(b), Qt::IntersectClip);
     painter.setWorldTransform(QTransform::fromScale(1 / master, 1 / master) * painter.worldTransform());
     painter.setFont(font_);
     painter.setPen(v.foregroundColor);
     painter.drawText(QPointF(x, b.y * master + ascent_), line_);
+    painter.restore();
 }
 
 } // namespace rumo::ui

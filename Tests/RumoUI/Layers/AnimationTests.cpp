@@ -50,12 +50,12 @@ TEST(Timing, NamedCurvesHitTheirKnownPoints) {
 TEST_F(LayerAnimation, BasicRunsFromBeginToEndThenStopsApplying) {
     layer.setOpacity(1);
     Animation fade = Animation::basic(KeyPath::opacity, 0.0, 0.5, 2);
-    layer.addAnimation(fade); // begins now: 100
+    layer.addAnimation(fade);                        // begins now: 100
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 99.9), 1); // before its begin, not filling backwards
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 100), 0);
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 101), 0.25);
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 102), 1); // at its end the model shows again
-    EXPECT_EQ(layer.animations().size(), 1u);        // presentation removes nothing
+    EXPECT_EQ(layer.animations().size(), 1u);       // presentation removes nothing
 }
 
 TEST_F(LayerAnimation, FillsBackwardsHoldsTheFirstValueBeforeItsBegin) {
@@ -176,7 +176,7 @@ TEST_F(LayerAnimation, GroupRunsItsChildrenOnItsOwnClock) {
     double e = Timing::easeIn(0.5);
     EXPECT_NEAR(at(KeyPath::opacity, 100.07), 1 - e, 1e-12);
     EXPECT_NEAR(at(KeyPath::translationY, 100.07), -12 * e, 1e-12);
-    EXPECT_DOUBLE_EQ(at(KeyPath::scale, 100.07), 1); // the late child has not begun on the group's clock
+    EXPECT_DOUBLE_EQ(at(KeyPath::scale, 100.07), 1);   // the late child has not begun on the group's clock
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 100.14), 1); // the group is over
 }
 
@@ -184,13 +184,15 @@ TEST_F(LayerAnimation, ValuesOfTheWrongKindAndEmptyDurationsChangeNothing) {
     layer.setOpacity(0.3);
     layer.addAnimation(Animation::basic(KeyPath::opacity, Point{1, 1}, Point{2, 2}, 1));
     layer.addAnimation(Animation::basic(KeyPath::opacity, 0.0, 1.0, 0));
-    layer.addAnimation(Animation::basic(KeyPath::opacity, 0.0, 1.0, std::numeric_limits<double>::quiet_NaN()));
+    layer.addAnimation(
+        Animation::basic(KeyPath::opacity, 0.0, 1.0, std::numeric_limits<double>::quiet_NaN()));
     EXPECT_DOUBLE_EQ(at(KeyPath::opacity, 100), 0.3);
 }
 
 TEST_F(LayerAnimation, ColoursInterpolatePerComponent) {
     layer.setBackgroundColor(Qt::black);
-    layer.addAnimation(Animation::basic(KeyPath::backgroundColor, QColor(0, 0, 0, 0), QColor(255, 0, 100, 255), 1));
+    layer.addAnimation(
+        Animation::basic(KeyPath::backgroundColor, QColor(0, 0, 0, 0), QColor(255, 0, 100, 255), 1));
     QColor mid = presentedValue(layer, KeyPath::backgroundColor, 100.5).color();
     EXPECT_NEAR(mid.redF(), 0.5, 1e-3);
     EXPECT_NEAR(mid.blueF(), 50 / 255.0, 1e-3);
