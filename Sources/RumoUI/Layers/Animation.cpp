@@ -48,11 +48,16 @@ Value keyframeValue(const Animation::Keyframes& k, double e) {
     }
     const Value& p0 = v[i == 0 ? 0 : i - 1];
     const Value& p3 = v[std::min(i + 2, last)];
-    Value m1 = (p2 - p0) * 0.5;
-    Value m2 = (p3 - p1) * 0.5;
+    // Hermite weights of the two values and their tangents.
     double s2 = s * s;
     double s3 = s2 * s;
-    return p1 * (2 * s3 - 3 * s2 + 1) + m1 * (s3 - 2 * s2 + s) + p2 * (-2 * s3 + 3 * s2) + m2 * (s3 - s2);
+    double h1 = 2 * s3 - 3 * s2 + 1, t1 = s3 - 2 * s2 + s, h2 = -2 * s3 + 3 * s2, t2 = s3 - s2;
+    if (p1.kind() == Value::Kind::number) { // the common case, every frame: spare the four components
+        double m1 = (p2.number() - p0.number()) * 0.5;
+        double m2 = (p3.number() - p1.number()) * 0.5;
+        return p1.number() * h1 + m1 * t1 + p2.number() * h2 + m2 * t2;
+    }
+    return p1 * h1 + (p2 - p0) * (0.5 * t1) + p2 * h2 + (p3 - p1) * (0.5 * t2);
 }
 
 } // namespace

@@ -11,22 +11,20 @@ namespace rumo::ui {
 
 void GradientLayer::setColors(std::vector<QColor> colors) {
     colors_ = std::move(colors);
-    changed();
+    restyled();
 }
 
 void GradientLayer::setLocations(std::vector<double> locations) {
     locations_ = std::move(locations);
-    changed();
+    restyled();
 }
 
 void GradientLayer::setStartPoint(Point point) {
-    start_ = point;
-    changed();
+    restyle(start_, point);
 }
 
 void GradientLayer::setEndPoint(Point point) {
-    end_ = point;
-    changed();
+    restyle(end_, point);
 }
 
 void GradientLayer::paintContent(QPainter& painter, const LayerValues&) const {

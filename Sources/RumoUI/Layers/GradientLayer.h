@@ -22,6 +22,7 @@ public:
     void setEndPoint(Point point);
 
 protected:
+    bool hasContent() const override { return true; }
     void paintContent(QPainter& painter, const LayerValues& v) const override;
 
 private:

@@ -9,6 +9,23 @@
 
 namespace rumo::ui {
 
+namespace {
+
+// The key paths of what a layer draws itself, as opposed to where and how opaque.
+bool looks(KeyPath path) {
+    switch (path) {
+    case KeyPath::backgroundColor:
+    case KeyPath::strokeColor:
+    case KeyPath::strokeEnd:
+    case KeyPath::foregroundColor:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 Layer::~Layer() {
     for (const auto& sublayer : sublayers_) {
         sublayer->superlayer_ = nullptr;
@@ -16,8 +33,13 @@ Layer::~Layer() {
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer) {
-    if (!layer || layer.get() == this || layer->host_ != nullptr) {
+    if (!layer || layer->host_ != nullptr) {
         return;
+    }
+    for (const Layer* above = this; above != nullptr; above = above->superlayer_) {
+        if (above == layer.get()) {
+            return; // a layer cannot hold itself or one of its superlayers
+        }
     }
     layer->removeFromSuperlayer();
     layer->superlayer_ = this;
@@ -65,23 +87,31 @@ Rect Layer::forgetShown() {
 
 void Layer::changed() {
     dirty_ = true;
+    presentedAt_ = std::numeric_limits<double>::quiet_NaN();
     if (LayerHost* h = host()) {
         h->layerChanged();
     }
 }
 
-void Layer::setBounds(const Rect& bounds) {
-    if (bounds_ != bounds) {
-        bounds_ = bounds;
-        changed();
+void Layer::restyled() {
+    ++look_;
+    changed();
+}
+
+const LayerValues& Layer::presentedAt(double t) const {
+    if (!(presentedAt_ == t)) {
+        presented_ = presentation(*this, t);
+        presentedAt_ = t;
     }
+    return presented_;
+}
+
+void Layer::setBounds(const Rect& bounds) {
+    restyle(bounds_, bounds);
 }
 
 void Layer::setAnchorPoint(Point anchor) {
-    if (anchor_ != anchor) {
-        anchor_ = anchor;
-        changed();
-    }
+    assign(anchor_, anchor);
 }
 
 Rect Layer::frame() const {
@@ -96,36 +126,24 @@ void Layer::setFrame(const Rect& frame) {
 }
 
 void Layer::setHidden(bool hidden) {
-    if (hidden_ != hidden) {
-        hidden_ = hidden;
-        changed();
-    }
+    assign(hidden_, hidden);
 }
 
 void Layer::setCornerRadius(double radius) {
-    if (cornerRadius_ != radius) {
-        cornerRadius_ = radius;
-        changed();
-    }
+    restyle(cornerRadius_, radius);
 }
 
 void Layer::setMasksToBounds(bool masks) {
-    if (masksToBounds_ != masks) {
-        masksToBounds_ = masks;
-        changed();
-    }
+    assign(masksToBounds_, masks);
 }
 
 void Layer::setContents(const QImage& contents) {
     contents_ = contents;
-    changed();
+    restyled();
 }
 
 void Layer::setContentsScale(double scale) {
-    if (contentsScale_ != scale) {
-        contentsScale_ = scale;
-        changed();
-    }
+    assign(contentsScale_, scale);
 }
 
 void Layer::setMask(const QImage& mask) {
@@ -144,11 +162,14 @@ void Layer::setValue(KeyPath path, const Value& value) {
         // A frame painted between now and the next tick shows where it starts, not the new value.
         implicit.fillsBackwards = true;
         model_.set(path, value);
+        if (looks(path)) {
+            ++look_;
+        }
         addAnimation(std::move(implicit), std::string(keyPathName(path)));
         return;
     }
     model_.set(path, value);
-    changed();
+    looks(path) ? restyled() : changed();
 }
 
 void Layer::addAnimation(Animation animation, std::string key) {
@@ -235,5 +256,9 @@ QTransform Layer::localTransform(const LayerValues& v) const {
 }
 
 void Layer::paintContent(QPainter&, const LayerValues&) const {}
+
+bool Layer::paintRaster(QPainter&, const QTransform&, const LayerValues&, bool) const {
+    return false;
+}
 
 } // namespace rumo::ui

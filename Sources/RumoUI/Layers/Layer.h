@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +75,8 @@ public:
     void setContents(const QImage& contents);
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double scale);
-    // An image whose alpha, stretched over the bounds, masks the layer and its sublayers.
+    // An image whose alpha, stretched over the bounds, masks the layer and its sublayers (which it also
+    // clips to the bounds).
     const QImage& mask() const { return mask_; }
     void setMask(const QImage& mask);
 
@@ -111,6 +113,27 @@ protected:
     virtual void paintContent(QPainter& painter, const LayerValues& v) const;
     // Marks the layer as changed since the last frame and wakes the ticker when the host is shown.
     void changed();
+    // The same for a change of what the layer itself draws: its raster is redrawn.
+    void restyled();
+    // Sets a plain (not animatable) property; a change counts only when the value differs.
+    template <class T> void assign(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            changed();
+        }
+    }
+    template <class T> void restyle(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            restyled();
+        }
+    }
+    // Whether this kind draws anything of its own beyond a background and contents.
+    virtual bool hasContent() const { return false; }
+    // Draws what this kind draws (above a background this kind does not have) from a raster of its own,
+    // with the painter in device pixels and `device` mapping the layer there; false when it cannot.
+    virtual bool paintRaster(QPainter& painter, const QTransform& device, const LayerValues& v,
+                             bool moving) const;
 
 private:
     friend class Ticker;
@@ -123,6 +146,8 @@ private:
         std::shared_ptr<TransactionCompletion> transaction;
     };
     static void runEnded(std::vector<Ended>& ended);
+    // presentation(*this, t), remembered for the frame time the ticker and the painter share.
+    const LayerValues& presentedAt(double t) const;
     // Moves the animations that end at or before t into `ended`; true when there were any.
     bool takeFinished(double t, std::vector<Ended>& ended);
     // The union of the host rectangles last painted for this subtree; forgets them.
@@ -146,12 +171,35 @@ private:
     // The ticker's: changed since its last frame, and the host rectangle it last counted as painted.
     bool dirty_ = true;
     Rect shown_;
-    // The renderer's: buffers for offscreen passes, kept between frames, and the clip of the rounded bounds.
+    // Counts changes of what the layer itself draws.
+    unsigned long look_ = 0;
+
+    // The renderer's, kept between frames. What the layer itself draws, rasterized in device pixels: redrawn
+    // when its looks, its device scale or (at rest) its sub-pixel position change, composited otherwise.
+    struct Raster {
+        QImage image;
+        unsigned long look = 0;
+        QTransform device; // the layer-to-device mapping it was drawn with
+        QPoint origin;     // the device pixel of the image's top-left corner
+    };
+    mutable Raster raster_;
+    // The presentation at the last frame time asked for; a change of the layer forgets it.
+    mutable LayerValues presented_;
+    mutable double presentedAt_ = std::numeric_limits<double>::quiet_NaN();
+    // Buffers for clipping and the cross-fade; the coverage of the (rounded) bounds in the clipping buffer
+    // and the path of the (rounded) bounds, with what they were made for.
     mutable QImage scratch_;
     mutable QImage fadeScratch_;
-    mutable QPainterPath outside_;
-    mutable Rect outsideBounds_;
-    mutable double outsideRadius_ = -1;
+    struct BoundsMask {
+        QImage image;
+        QTransform local;
+        Rect bounds;
+        double radius = -1;
+    };
+    mutable BoundsMask boundsMask_;
+    mutable QPainterPath clipPath_;
+    mutable Rect clipBounds_;
+    mutable double clipRadius_ = -1;
 };
 
 } // namespace rumo::ui

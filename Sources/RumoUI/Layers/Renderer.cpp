@@ -16,14 +16,30 @@ namespace {
 
 // Buffers past this many pixels are not made; such a layer is not drawn.
 constexpr int largestBuffer = 4096 * 4096;
+// Qt hands image draws of 96 rows or more to its thread pool, which costs several times the draw itself at
+// these sizes (about 10 µs against 1.3 µs for a 20 × 96 pixel image): draw images in bands below that.
+constexpr int bandRows = 64;
+
+} // namespace
+
+void Renderer::drawImage(QPainter& painter, const QRectF& target, const QImage& image) {
+    int rows = image.height();
+    if (rows < 96) {
+        painter.drawImage(target, image);
+        return;
+    }
+    double scaleY = target.height() / rows;
+    for (int top = 0; top < rows; top += bandRows) {
+        int band = std::min(bandRows, rows - top);
+        painter.drawImage(QRectF(target.x(), target.y() + top * scaleY, target.width(), band * scaleY), image,
+                          QRectF(0, top, image.width(), band));
+    }
+}
+
+namespace {
+
 // Culls nothing, and stays within int range in device pixels.
 constexpr QRectF unclipped(-1e7, -1e7, 2e7, 2e7);
-
-QPainterPath roundedBounds(const Rect& bounds, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(toQt(bounds), radius, radius);
-    return path;
-}
 
 } // namespace
 
@@ -33,7 +49,7 @@ void Renderer::render(QPainter& painter, const Layer& layer, double t) {
     QTransform base = painter.worldTransform();
     QTransform toDevice = base.inverted() * painter.deviceTransform();
     QRectF clip = painter.hasClipping() ? base.mapRect(painter.clipBoundingRect()) : unclipped;
-    draw({painter, t, toDevice, clip}, layer, base, 1);
+    draw({painter, t, toDevice, clip}, layer, base, 1, false);
     painter.restore();
 }
 
@@ -56,28 +72,108 @@ void Renderer::render(QPainter& painter, const Layer& layer, double t, std::span
     painter.restore();
 }
 
-void Renderer::draw(const Pass& pass, const Layer& layer, const QTransform& parent, double opacity) {
+void Renderer::draw(const Pass& pass, const Layer& layer, const QTransform& parent, double opacity,
+                    bool moving) {
     if (layer.hidden_) {
         return;
     }
-    LayerValues v = presentation(layer, pass.t);
+    const LayerValues& v = layer.presentedAt(pass.t);
+    moving = moving || !layer.animations_.empty();
     opacity *= v.opacity;
     if (!(opacity > 0)) {
         return;
     }
     QTransform map = layer.localTransform(v) * parent;
-    if (layer.masksToBounds_ || !layer.mask_.isNull()) {
-        drawBuffered(pass, layer, v, map, opacity);
+    if (!layer.mask_.isNull() || (layer.masksToBounds_ && layer.cornerRadius_ > 0)) {
+        drawClipped(pass, layer, v, map, opacity, moving);
         return;
     }
+    // Square corners: a clip rectangle does.
+    bool clips = layer.masksToBounds_;
+    if (clips) {
+        if (!map.mapRect(toQt(layer.bounds_)).intersects(pass.clip)) {
+            return;
+        }
+        pass.painter.save();
+        pass.painter.setWorldTransform(map);
+        pass.painter.setClipRect(toQt(layer.bounds_), Qt::IntersectClip);
+    }
     if (map.mapRect(toQt(layer.inkBounds())).intersects(pass.clip)) {
+        drawOwn(pass, layer, v, map, opacity, moving);
+    }
+    for (const auto& sublayer : layer.sublayers_) {
+        draw(pass, *sublayer, map, opacity, moving);
+    }
+    if (clips) {
+        pass.painter.restore();
+    }
+}
+
+const QPainterPath& Renderer::boundsPath(const Layer& layer) {
+    if (layer.clipBounds_ != layer.bounds_ || layer.clipRadius_ != layer.cornerRadius_) {
+        QPainterPath path;
+        if (layer.cornerRadius_ > 0) {
+            path.addRoundedRect(toQt(layer.bounds_), layer.cornerRadius_, layer.cornerRadius_);
+        } else {
+            path.addRect(toQt(layer.bounds_));
+        }
+        layer.clipPath_ = path;
+        layer.clipBounds_ = layer.bounds_;
+        layer.clipRadius_ = layer.cornerRadius_;
+    }
+    return layer.clipPath_;
+}
+
+void Renderer::drawOwn(const Pass& pass, const Layer& layer, const LayerValues& v, const QTransform& map,
+                       double opacity, bool moving) {
+    const LayerValues& m = layer.model_;
+    bool vector = layer.hasContent() || (layer.cornerRadius_ > 0 && v.backgroundColor.alpha() > 0);
+    // A look that animates changes every frame: a raster of it would never be used twice.
+    bool animatedLook = v.fadeFrom != nullptr || v.backgroundColor != m.backgroundColor ||
+                        v.strokeColor != m.strokeColor || v.strokeEnd != m.strokeEnd ||
+                        v.foregroundColor != m.foregroundColor;
+    QTransform device = map * pass.toDevice;
+    // A kind's own raster holds its own drawing only: not with a background or contents under it.
+    if (v.backgroundColor.alpha() == 0 && layer.contents_.isNull() && v.fadeFrom == nullptr) {
+        pass.painter.setWorldTransform(pass.toDevice.inverted());
+        pass.painter.setOpacity(opacity);
+        if (layer.paintRaster(pass.painter, device, v, moving)) {
+            return;
+        }
+    }
+    QRect pixels = device.mapRect(toQt(layer.inkBounds())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!vector || animatedLook || pixels.isEmpty() ||
+        static_cast<long long>(pixels.width()) * pixels.height() > largestBuffer) {
         pass.painter.setWorldTransform(map);
         pass.painter.setOpacity(opacity);
         drawSelf(pass.painter, layer, v);
+        return;
     }
-    for (const auto& sublayer : layer.sublayers_) {
-        draw(pass, *sublayer, map, opacity);
+    Layer::Raster& raster = layer.raster_;
+    QPointF shift(device.dx() - raster.device.dx(), device.dy() - raster.device.dy());
+    auto whole = [](double d) { return std::fabs(d - std::round(d)) < 1e-6; };
+    // Moving, the raster may land between pixels (filtered, as a moving layer is); at rest it must not.
+    bool reusable = !raster.image.isNull() && raster.look == layer.look_ &&
+                    raster.device.m11() == device.m11() && raster.device.m22() == device.m22() &&
+                    (moving || (whole(shift.x()) && whole(shift.y())));
+    if (!reusable) {
+        if (raster.image.size() != pixels.size()) {
+            raster.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        }
+        raster.image.fill(Qt::transparent);
+        QPainter painter(&raster.image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setWorldTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        drawSelf(painter, layer, v);
+        raster.look = layer.look_;
+        raster.device = device;
+        raster.origin = pixels.topLeft();
+        shift = {};
     }
+    pass.painter.setWorldTransform(pass.toDevice.inverted());
+    pass.painter.setOpacity(opacity);
+    drawImage(pass.painter, QRectF(QPointF(raster.origin) + shift, QSizeF(raster.image.size())),
+              raster.image);
 }
 
 void Renderer::drawSelf(QPainter& painter, const Layer& layer, const LayerValues& v) {
@@ -98,12 +194,12 @@ void Renderer::drawContents(QPainter& painter, const Layer& layer, const LayerVa
     const QImage& now = layer.contents_;
     if (v.fadeFrom == nullptr || v.fadeProgress >= 1) {
         if (!now.isNull()) {
-            painter.drawImage(toQt(layer.bounds_), now);
+            drawImage(painter, toQt(layer.bounds_), now);
         }
         return;
     }
     if (crossFade(layer.fadeScratch_, *v.fadeFrom, now, v.fadeProgress)) {
-        painter.drawImage(toQt(layer.bounds_), layer.fadeScratch_);
+        drawImage(painter, toQt(layer.bounds_), layer.fadeScratch_);
     }
 }
 
@@ -119,7 +215,7 @@ bool Renderer::crossFade(QImage& buffer, const QImage& old, const QImage& now, d
     if (!old.isNull()) {
         QPainter copy(&buffer);
         copy.setRenderHint(QPainter::SmoothPixmapTransform);
-        copy.drawImage(QRectF(0, 0, size.width(), size.height()), old);
+        drawImage(copy, QRectF(0, 0, size.width(), size.height()), old);
     }
     // old × (1 − p) + new × p on premultiplied bytes, as the Plus composition mode would: opaque pixels
     // stay opaque throughout and old pixels under transparent new ones fade out. Summed by hand because
@@ -139,8 +235,8 @@ bool Renderer::crossFade(QImage& buffer, const QImage& old, const QImage& now, d
     return true;
 }
 
-void Renderer::drawBuffered(const Pass& pass, const Layer& layer, const LayerValues& v, const QTransform& map,
-                            double opacity) {
+void Renderer::drawClipped(const Pass& pass, const Layer& layer, const LayerValues& v, const QTransform& map,
+                           double opacity, bool moving) {
     QTransform toPixels = map * pass.toDevice;
     QRect pixels = toPixels.mapRect(toQt(layer.bounds_)).toAlignedRect();
     QRect visible = pixels.intersected(pass.toDevice.mapRect(pass.clip).toAlignedRect());
@@ -152,40 +248,48 @@ void Renderer::drawBuffered(const Pass& pass, const Layer& layer, const LayerVal
         buffer = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     }
     buffer.fill(Qt::transparent);
+    QTransform local = toPixels * QTransform::fromTranslate(-pixels.x(), -pixels.y());
     {
         QPainter inner(&buffer);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        QTransform local = toPixels * QTransform::fromTranslate(-pixels.x(), -pixels.y());
-        inner.setWorldTransform(local);
-        drawSelf(inner, layer, v);
         Pass sub{inner, pass.t, QTransform(), QRectF(buffer.rect())};
+        drawOwn(sub, layer, v, local, 1, moving);
         for (const auto& sublayer : layer.sublayers_) {
-            draw(sub, *sublayer, local, 1);
+            draw(sub, *sublayer, local, 1, moving);
         }
-        // Clear what lies outside the (rounded) bounds; antialiased, so the edge keeps its coverage.
-        double radius = layer.masksToBounds_ ? layer.cornerRadius_ : 0;
-        if (layer.outsideBounds_ != layer.bounds_ || layer.outsideRadius_ != radius) {
-            const Rect& b = layer.bounds_;
-            QPainterPath outside;
-            outside.addRect(toQt(b.insetBy(-b.width - 2, -b.height - 2)));
-            outside.addPath(roundedBounds(b, radius));
-            outside.setFillRule(Qt::OddEvenFill);
-            layer.outside_ = outside;
-            layer.outsideBounds_ = b;
-            layer.outsideRadius_ = radius;
-        }
-        inner.setWorldTransform(local);
-        inner.setCompositionMode(QPainter::CompositionMode_Clear);
-        inner.fillPath(layer.outside_, Qt::black);
+        // Keep what lies inside the (rounded) bounds, with their antialiased edge, then inside the mask.
+        inner.setWorldTransform(QTransform());
+        inner.setOpacity(1);
+        inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawImage(inner, QRectF(buffer.rect()), boundsMask(layer, local, buffer.size()));
         if (!layer.mask_.isNull()) {
-            inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            inner.drawImage(toQt(layer.bounds_), layer.mask_);
+            inner.setWorldTransform(local);
+            drawImage(inner, toQt(layer.bounds_), layer.mask_);
         }
     }
     // The buffer is in device pixels: draw it 1:1.
     pass.painter.setWorldTransform(pass.toDevice.inverted());
     pass.painter.setOpacity(opacity);
-    pass.painter.drawImage(QRectF(pixels), buffer, QRectF(buffer.rect()));
+    drawImage(pass.painter, QRectF(pixels), buffer);
+}
+
+const QImage& Renderer::boundsMask(const Layer& layer, const QTransform& local, QSize size) {
+    Layer::BoundsMask& mask = layer.boundsMask_;
+    if (mask.image.size() != size || mask.local != local || mask.bounds != layer.bounds_ ||
+        mask.radius != layer.cornerRadius_) {
+        if (mask.image.size() != size) {
+            mask.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        }
+        mask.image.fill(Qt::transparent);
+        QPainter painter(&mask.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setWorldTransform(local);
+        painter.fillPath(boundsPath(layer), Qt::black);
+        mask.local = local;
+        mask.bounds = layer.bounds_;
+        mask.radius = layer.cornerRadius_;
+    }
+    return mask.image;
 }
 
 } // namespace rumo::ui

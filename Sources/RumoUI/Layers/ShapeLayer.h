@@ -1,9 +1,12 @@
 #pragma once
 // A layer that strokes (and optionally fills) a path in its own coordinates, up to a share of its length.
 
+#include "RumoUI/Layers/ArcRaster.h"
 #include "RumoUI/Layers/Layer.h"
 
 #include <QPainterPath>
+
+#include <optional>
 
 namespace rumo::ui {
 
@@ -11,6 +14,10 @@ class ShapeLayer : public Layer {
 public:
     const QPainterPath& path() const { return path_; }
     void setPath(const QPainterPath& path);
+    // A whole circle from an angle, clockwise on screen: the path of every ring. Drawn from a pixel table
+    // (ArcRaster) instead of Qt's stroker, so a stroke end that moves every frame stays cheap.
+    const std::optional<ArcShape>& arc() const { return arc_; }
+    void setArc(const ArcShape& arc);
     double lineWidth() const { return lineWidth_; }
     void setLineWidth(double width);
     Qt::PenCapStyle lineCap() const { return lineCap_; }
@@ -31,10 +38,17 @@ public:
     Rect inkBounds() const override;
 
 protected:
+    bool hasContent() const override { return true; }
     void paintContent(QPainter& painter, const LayerValues& v) const override;
+    bool paintRaster(QPainter& painter, const QTransform& device, const LayerValues& v,
+                     bool moving) const override;
 
 private:
+    void takePath(const QPainterPath& path);
+
     QPainterPath path_;
+    std::optional<ArcShape> arc_;
+    mutable ArcRaster arcRaster_;
     double pathLength_ = 0;
     Rect pathBounds_;
     double lineWidth_ = 1;

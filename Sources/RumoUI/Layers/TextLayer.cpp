@@ -17,7 +17,7 @@ void TextLayer::setText(const QString& text) {
     if (text_ != text) {
         text_ = text;
         forgetLine();
-        changed();
+        restyled();
     }
 }
 
@@ -27,21 +27,18 @@ void TextLayer::setFont(const QFont& font, double size) {
     font_.setHintingPreference(QFont::PreferNoHinting);
     size_ = size;
     forgetLine();
-    changed();
+    restyled();
 }
 
 void TextLayer::setAlignment(Alignment alignment) {
-    if (alignment_ != alignment) {
-        alignment_ = alignment;
-        changed();
-    }
+    restyle(alignment_, alignment);
 }
 
 void TextLayer::setTruncation(Truncation truncation) {
     if (truncation_ != truncation) {
         truncation_ = truncation;
         forgetLine();
-        changed();
+        restyled();
     }
 }
 

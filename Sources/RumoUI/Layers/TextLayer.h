@@ -30,6 +30,7 @@ public:
     void setForegroundColor(const QColor& color) { setValue(KeyPath::foregroundColor, color); }
 
 protected:
+    bool hasContent() const override { return true; }
     void paintContent(QPainter& painter, const LayerValues& v) const override;
 
 private:

@@ -6,6 +6,7 @@
 #include "RumoUI/Layers/QtGeometry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rumo::ui {
 
@@ -14,15 +15,45 @@ namespace {
 // Antialiased edges reach a little past the geometry.
 constexpr double fringe = 1;
 
-bool subtreeHasWork(const Layer& layer) {
-    if (!layer.animations().empty()) {
-        return true;
+// Overlapping rectangles become their union (a bar's fill and its tick, say), so the paint's clip region
+// stays simple; in place, without allocating.
+void mergeOverlaps(std::vector<Rect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (rects[i].intersects(rects[j])) {
+                    rects[i] = rects[i].united(rects[j]);
+                    rects[j] = rects.back();
+                    rects.pop_back();
+                    merged = true;
+                    --j;
+                }
+            }
+        }
     }
-    return std::any_of(layer.sublayers().begin(), layer.sublayers().end(),
-                       [](const auto& sublayer) { return subtreeHasWork(*sublayer); });
 }
 
 } // namespace
+
+DisplayLink::DisplayLink(DisplayLink&& other) noexcept
+    : ticker_(std::exchange(other.ticker_, nullptr))
+    , id_(other.id_) {}
+
+DisplayLink& DisplayLink::operator=(DisplayLink&& other) noexcept {
+    if (this != &other) {
+        stop();
+        ticker_ = std::exchange(other.ticker_, nullptr);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void DisplayLink::stop() {
+    if (ticker_ != nullptr) {
+        std::exchange(ticker_, nullptr)->unlink(id_);
+    }
+}
 
 Ticker::Ticker() {
     timer_.setTimerType(Qt::PreciseTimer);
@@ -56,15 +87,48 @@ void Ticker::wake() {
     }
 }
 
+DisplayLink Ticker::link(std::function<void(double)> step) {
+    links_.push_back({++lastLink_, std::move(step)});
+    wake();
+    return {this, lastLink_};
+}
+
+void Ticker::unlink(int id) {
+    // Only marked here: the links may be stepping right now. The tick drops the stopped ones.
+    for (Link& link : links_) {
+        if (link.id == id) {
+            link.stopped = true;
+        }
+    }
+}
+
+void Ticker::stepLinks() {
+    // By index, never erasing meanwhile: links added by a callback go to the end (and step from the next
+    // frame on). A callback runs out of its slot, so it survives the vector moving under it.
+    for (std::size_t i = 0, count = links_.size(); i < count; ++i) {
+        if (links_[i].stopped) {
+            continue;
+        }
+        std::function<void(double)> step = std::move(links_[i].step);
+        step(frameTime_);
+        links_[i].step = std::move(step);
+    }
+    links_.erase(std::remove_if(links_.begin(), links_.end(), [](const Link& l) { return l.stopped; }),
+                 links_.end());
+    live_ = live_ || !links_.empty();
+}
+
 void Ticker::tick() {
     frameTime_ = mediaTime();
     live_ = false;
+    stepLinks();
     for (LayerHost* host : hosts_) {
         if (!host->isShown()) {
             continue;
         }
         damage_.clear();
-        collect(*host->root_, QTransform(), true, nullptr);
+        collect(*host->root_, QTransform(), true, nullptr, nullptr);
+        mergeOverlaps(damage_);
         for (const Rect& rect : damage_) {
             host->damage(rect);
         }
@@ -81,17 +145,25 @@ void Ticker::tick() {
 }
 
 bool Ticker::hasWork() const {
-    return std::any_of(hosts_.begin(), hosts_.end(), [](const LayerHost* host) {
-        return host->isShown() && (host->root_->dirty_ || subtreeHasWork(*host->root_));
-    });
+    if (std::any_of(links_.begin(), links_.end(), [](const Link& l) { return !l.stopped; })) {
+        return true;
+    }
+    return std::any_of(hosts_.begin(), hosts_.end(),
+                       [](const LayerHost* host) { return host->isShown() && busy(*host->root_); });
 }
 
-void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, Rect* group) {
+bool Ticker::busy(const Layer& layer) {
+    return layer.dirty_ || !layer.animations_.empty() ||
+           std::any_of(layer.sublayers_.begin(), layer.sublayers_.end(),
+                       [](const auto& sublayer) { return busy(*sublayer); });
+}
+
+void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group) {
     bool ended = layer.takeFinished(frameTime_, ended_);
     bool moving = !layer.animations_.empty();
     live_ = live_ || moving;
     visible = visible && !layer.hidden_;
-    QTransform map = layer.localTransform(presentation(layer, frameTime_)) * parent;
+    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
 
     // A layer that changed or moves damages where it was and where it is now, and so does everything under
     // it; one rectangle per such subtree.
@@ -101,6 +173,9 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, Rect*
     Rect* target = group;
     if (affected) {
         Rect now = visible ? fromQt(map.mapRect(toQt(layer.inkBounds()))).insetBy(-fringe, -fringe) : Rect();
+        if (clip != nullptr) {
+            now = now.intersection(*clip);
+        }
         Rect both = layer.shown_.united(now);
         layer.shown_ = now;
         if (group == nullptr) {
@@ -110,8 +185,17 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, Rect*
             *group = group->united(both);
         }
     }
+    // Nothing of a clipping layer's sublayers shows outside its bounds.
+    Rect inner;
+    if (layer.masksToBounds_ || !layer.mask_.isNull()) {
+        inner = fromQt(map.mapRect(toQt(layer.bounds_))).insetBy(-fringe, -fringe);
+        if (clip != nullptr) {
+            inner = inner.intersection(*clip);
+        }
+        clip = &inner;
+    }
     for (const auto& sublayer : layer.sublayers_) {
-        collect(*sublayer, map, visible, target);
+        collect(*sublayer, map, visible, clip, target);
     }
     if (affected && group == nullptr && !own.isEmpty()) {
         damage_.push_back(own);

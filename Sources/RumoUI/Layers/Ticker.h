@@ -3,17 +3,40 @@
 // animations or unpainted changes. Each tick removes finished animations (then runs their completions) and
 // asks each shown host to repaint the rectangles of the layers that changed or move, before and after;
 // painting then reads the presentation at the tick's time, so what is painted is what was damaged.
+// Display links (the window glide's frame callback) step on the same ticks.
 
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/Layer.h"
 
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace rumo::ui {
 
 class LayerHost;
+class Ticker;
+
+// Steps a callback on every tick until stopped or destroyed; it keeps the ticker running meanwhile.
+class DisplayLink {
+public:
+    DisplayLink() = default;
+    DisplayLink(DisplayLink&& other) noexcept;
+    DisplayLink& operator=(DisplayLink&& other) noexcept;
+    ~DisplayLink() { stop(); }
+    // Safe from inside its own callback.
+    void stop();
+    bool isRunning() const { return ticker_ != nullptr; }
+
+private:
+    friend class Ticker;
+    DisplayLink(Ticker* ticker, int id)
+        : ticker_(ticker)
+        , id_(id) {}
+    Ticker* ticker_ = nullptr;
+    int id_ = 0;
+};
 
 class Ticker {
 public:
@@ -35,17 +58,32 @@ public:
     void tick();
     // Something changed in a shown host: make sure a frame comes.
     void wake();
+    // Calls `step` with each frame's time, from the next tick on.
+    [[nodiscard]] DisplayLink link(std::function<void(double frameTime)> step);
 
 private:
     friend class LayerHost;
+    friend class DisplayLink;
+    struct Link {
+        int id;
+        std::function<void(double)> step;
+        bool stopped = false;
+    };
+    void unlink(int id);
+    void stepLinks();
     void attach(LayerHost* host);
     void detach(LayerHost* host);
-    // Walks a subtree at the frame time: finished animations out, damage of what changed or moves in.
-    void collect(Layer& layer, const QTransform& parent, bool visible, Rect* group);
+    // Walks a subtree at the frame time: finished animations out, damage of what changed or moves in,
+    // within `clip` (the bounds of clipping layers above, host coordinates) when there is one.
+    void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group);
     bool hasWork() const;
+    // Animations or unpainted changes anywhere in the subtree.
+    static bool busy(const Layer& layer);
 
     QTimer timer_;
     std::vector<LayerHost*> hosts_;
+    std::vector<Link> links_;
+    int lastLink_ = 0;
     double frameTime_ = 0;
     bool live_ = false;
     // Kept between frames so a frame allocates nothing of ours.

@@ -107,32 +107,115 @@ TEST(Renderer, DrawsOnlyInsideTheDamagedRectangles) {
 }
 
 TEST(Renderer, StrokeEndDrawsTheRingFromTheTopClockwiseAndZeroDrawsNothing) {
-    auto shape = ring(20, 2.2);
-    shape->setStrokeEnd(0.25);
-    QImage image = bitmap(20, 20);
-    render(image, *shape);
-    double r = (20 - 2.2) / 2;
-    auto onRing = [&](double degreesClockwiseFromTop) {
-        double a = degreesClockwiseFromTop * std::numbers::pi / 180;
-        return at(image, 10 + r * std::sin(a), 10 - r * std::cos(a));
-    };
-    EXPECT_EQ(onRing(45), QColor(Qt::red));
-    EXPECT_EQ(onRing(80), QColor(Qt::red));
-    EXPECT_EQ(onRing(135).alpha(), 0);
-    EXPECT_EQ(onRing(225).alpha(), 0);
-    EXPECT_EQ(onRing(315).alpha(), 0);
-    EXPECT_EQ(at(image, 10, 10).alpha(), 0); // no fill
+    for (bool table : {false, true}) {
+        auto shape = ring(20, 2.2);
+        if (table) {
+            shape->setArc({{10, 10}, (20 - 2.2) / 2, -std::numbers::pi / 2});
+        }
+        shape->setStrokeEnd(0.25);
+        QImage image = bitmap(20, 20);
+        render(image, *shape);
+        double r = (20 - 2.2) / 2;
+        auto onRing = [&](double degreesClockwiseFromTop) {
+            double a = degreesClockwiseFromTop * std::numbers::pi / 180;
+            return at(image, 10 + r * std::sin(a), 10 - r * std::cos(a));
+        };
+        EXPECT_EQ(onRing(45), QColor(Qt::red));
+        EXPECT_EQ(onRing(80), QColor(Qt::red));
+        EXPECT_EQ(onRing(135).alpha(), 0);
+        EXPECT_EQ(onRing(225).alpha(), 0);
+        EXPECT_EQ(onRing(315).alpha(), 0);
+        EXPECT_EQ(at(image, 10, 10).alpha(), 0); // no fill
 
-    for (double end : {0.0, -0.2, std::nan("")}) {
-        shape->setStrokeEnd(end);
-        QImage empty = bitmap(20, 20);
-        render(empty, *shape);
-        EXPECT_EQ(empty, bitmap(20, 20)) << end; // not even the round cap's dot
+        for (double end : {0.0, -0.2, std::nan("")}) {
+            shape->setStrokeEnd(end);
+            QImage empty = bitmap(20, 20);
+            render(empty, *shape);
+            EXPECT_EQ(empty, bitmap(20, 20)) << end; // not even the round cap's dot
+        }
+        shape->setStrokeEnd(1.3);
+        QImage full = bitmap(20, 20);
+        render(full, *shape);
+        EXPECT_EQ(at(full, 10 - r, 10), QColor(Qt::red));
     }
-    shape->setStrokeEnd(1.3);
-    QImage full = bitmap(20, 20);
-    render(full, *shape);
-    EXPECT_EQ(at(full, 10 - r, 10), QColor(Qt::red));
+}
+
+TEST(Renderer, ArcsFromThePixelTableCoverTheirGeometryAndMatchTheStroker) {
+    // A 30-point ring at scale 2, drawn as an arc from the pixel table and as a plain path through Qt's
+    // stroker (whose flattened curves cover a few per cent less).
+    double r = 2 * (30 - 4.4) / 2;
+    double h = 4.4; // half the line width, in pixels
+    for (Qt::PenCapStyle cap : {Qt::RoundCap, Qt::FlatCap}) {
+        for (double end : {0.003, 0.25, 0.6, 1.0}) {
+            auto path = ring(30, 4.4);
+            auto arc = ring(30, 4.4);
+            arc->setArc({{15, 15}, (30 - 4.4) / 2, -std::numbers::pi / 2});
+            for (const auto& shape : {path, arc}) {
+                shape->setLineCap(cap);
+                shape->setStrokeEnd(end);
+            }
+            QImage stroked = bitmap(30, 30);
+            QImage table = bitmap(30, 30);
+            render(stroked, *path);
+            render(table, *arc);
+            double covered = 0;
+            double difference = 0;
+            for (int y = 0; y < table.height(); ++y) {
+                for (int x = 0; x < table.width(); ++x) {
+                    covered += table.pixelColor(x, y).alphaF();
+                    difference +=
+                        std::abs(stroked.pixelColor(x, y).alphaF() - table.pixelColor(x, y).alphaF());
+                }
+            }
+            // The swept share of the annulus, and for round caps two half discs at the ends.
+            double area = 4 * std::numbers::pi * r * h * end;
+            if (cap == Qt::RoundCap && end < 1) {
+                area += std::numbers::pi * h * h;
+            }
+            EXPECT_NEAR(covered, area, 0.015 * area + 2) << cap << " " << end;
+            EXPECT_LT(difference, 0.06 * area + 3) << cap << " " << end;
+        }
+    }
+}
+
+TEST(Renderer, KeptRastersDrawWhatAFreshDrawDraws) {
+    // A rounded layer drawn once elsewhere, then moved between pixels: at rest it must not be the old
+    // raster shifted (and filtered), but the same pixels as a layer drawn there first.
+    auto make = [] {
+        auto layer = std::make_shared<Layer>();
+        layer->setFrame({3, 3, 10, 12});
+        layer->setCornerRadius(4);
+        layer->setBackgroundColor(Qt::red);
+        return layer;
+    };
+    auto moved = make();
+    QImage before = bitmap(20, 20);
+    render(before, *moved);
+    moved->setPosition({8.25, 9.25});
+    auto fresh = make();
+    fresh->setPosition({8.25, 9.25});
+    QImage a = bitmap(20, 20);
+    QImage b = bitmap(20, 20);
+    render(a, *moved);
+    render(b, *fresh);
+    EXPECT_EQ(a, b);
+
+    // A ring's stroke end moving a little redraws only the pixels near its end, to the same result.
+    auto stepped = ring(30, 4.4);
+    stepped->setArc({{15, 15}, (30 - 4.4) / 2, -std::numbers::pi / 2});
+    auto direct = ring(30, 4.4);
+    direct->setArc({{15, 15}, (30 - 4.4) / 2, -std::numbers::pi / 2});
+    for (double end : {0.3, 0.32, 0.5, 0.45}) {
+        stepped->setStrokeEnd(end);
+        QImage frame = bitmap(30, 30);
+        render(frame, *stepped);
+    }
+    direct->setStrokeEnd(0.45);
+    QImage c = bitmap(30, 30);
+    QImage d = bitmap(30, 30);
+    render(c, *stepped);
+    render(d, *direct);
+    EXPECT_EQ(c, d);
 }
 
 TEST(Renderer, MasksToBoundsClipsSublayersToTheRoundedBoundsWithASoftEdge) {

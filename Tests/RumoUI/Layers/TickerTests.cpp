@@ -122,6 +122,19 @@ TEST_F(Frames, AMovingLayerCarriesItsSublayersDamageAndARemovedOneDamagesWhereIt
     ASSERT_EQ(host.invalidated.size(), 1u);
     EXPECT_EQ(host.invalidated[0], Rect(43, -5, 34, 20));
 
+    // What a clipping layer's sublayer moves outside its bounds is not damaged: it is not drawn there.
+    host.invalidated.clear();
+    still->setMasksToBounds(true);
+    auto tall = square({0, -30, 10, 80});
+    still->addSublayer(tall);
+    ticker.tick();
+    host.invalidated.clear();
+    tall->setOpacity(0.5);
+    ticker.tick();
+    ASSERT_EQ(host.invalidated.size(), 2u); // the mover still slides
+    Rect clipped = host.invalidated[0].intersects(mover->frame()) ? host.invalidated[1] : host.invalidated[0];
+    EXPECT_EQ(clipped, Rect(-1, -1, 12, 12));
+
     host.invalidated.clear();
     still->removeFromSuperlayer();
     ASSERT_EQ(host.invalidated.size(), 1u);
@@ -149,4 +162,43 @@ TEST_F(Frames, CompletionsRunAfterTheFrameAndMayStartTheNextAnimation) {
     still->addAnimation(fade, "fade");
     still->removeAllAnimations();
     EXPECT_FALSE(early);
+}
+
+TEST_F(Frames, DisplayLinksStepWithEachFrameTimeUntilStoppedEvenFromTheirOwnCallback) {
+    std::vector<double> steps;
+    DisplayLink glide;
+    glide = ticker.link([&](double t) {
+        steps.push_back(t);
+        if (t >= 0.26) {
+            glide.stop();
+            mover->setOpacity(0.5); // what the glide changes is painted in the same frame
+        }
+    });
+    EXPECT_TRUE(ticker.isRunning());
+    for (double t : {0.016, 0.1, 0.3, 0.4}) {
+        clock.set(t);
+        ticker.tick();
+    }
+    EXPECT_EQ(steps, (std::vector<double>{0.016, 0.1, 0.3}));
+    EXPECT_FALSE(glide.isRunning());
+    EXPECT_FALSE(ticker.isRunning());
+    EXPECT_FALSE(host.invalidated.empty());
+
+    {
+        DisplayLink dropped = ticker.link([&](double) { steps.push_back(-1); });
+    } // destroyed: stopped
+    ticker.tick();
+    EXPECT_EQ(steps.size(), 3u);
+}
+
+TEST_F(Frames, ACompletionThatChangesALayerGetsItsFramePainted) {
+    slide([&](bool) { still->setBackgroundColor(Qt::blue); });
+    clock.set(1.5);
+    ticker.tick();
+    EXPECT_TRUE(ticker.isRunning()); // the colour change still needs painting
+    host.invalidated.clear();
+    ticker.tick();
+    ASSERT_EQ(host.invalidated.size(), 1u);
+    EXPECT_EQ(host.invalidated[0], Rect(-1, -1, 12, 12));
+    EXPECT_FALSE(ticker.isRunning());
 }
