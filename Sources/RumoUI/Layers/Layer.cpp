@@ -235,6 +235,7 @@ bool Layer::takeFinished(double t, std::vector<Ended>& ended) {
         }
     }
     animations_.erase(kept, animations_.end());
+    presentedAt_ = std::numeric_limits<double>::quiet_NaN(); // it may point into the list just moved
     return true;
 }
 
