@@ -16,15 +16,18 @@ namespace {
 
 // Buffers past this many pixels are not made; such a layer is not drawn.
 constexpr int largestBuffer = 4096 * 4096;
-// Qt hands image draws of 96 rows or more to its thread pool, which costs several times the draw itself at
-// these sizes (about 10 µs against 1.3 µs for a 20 × 96 pixel image): draw images in bands below that.
+// Qt hands image draws of this many rows or more to its thread pool, which costs several times the draw
+// itself at these sizes (about 10 µs against 1.3 µs for a 20 × 96 pixel image); bands stay below.
+constexpr int threadedRows = 96;
 constexpr int bandRows = 64;
+// Culls nothing, and stays within int range in device pixels.
+constexpr QRectF unclipped(-1e7, -1e7, 2e7, 2e7);
 
 } // namespace
 
 void Renderer::drawImage(QPainter& painter, const QRectF& target, const QImage& image) {
     int rows = image.height();
-    if (rows < 96) {
+    if (rows < threadedRows) {
         painter.drawImage(target, image);
         return;
     }
@@ -35,13 +38,6 @@ void Renderer::drawImage(QPainter& painter, const QRectF& target, const QImage& 
                           QRectF(0, top, image.width(), band));
     }
 }
-
-namespace {
-
-// Culls nothing, and stays within int range in device pixels.
-constexpr QRectF unclipped(-1e7, -1e7, 2e7, 2e7);
-
-} // namespace
 
 void Renderer::render(QPainter& painter, const Layer& layer, double t) {
     painter.save();
