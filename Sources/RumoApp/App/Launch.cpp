@@ -1,0 +1,54 @@
+#include "RumoApp/App/AppDelegate.h"
+
+#include "RumoApp/Settings/ConfigStore.h"
+#include "RumoSensors/Pointer/Pointer.h"
+#include "RumoUI/Text/FontCheck.h"
+#include "RumoUI/Theme/MotionPreferences.h"
+
+namespace rumo::app {
+
+namespace {
+
+const char* shownText(bool shown) {
+    return shown ? "shown" : "hidden";
+}
+
+} // namespace
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (!ui::panelFamilyResolves()) {
+        lifecycleLog().notice(ui::panelFamilyMissing);
+    }
+    model.apply(ConfigStore::load(Config{}));
+    Pointer::setCursorInBackground(model.config.resizeEdges);
+    if (model.config.resizeEdges) {
+        shield.prepare();
+    }
+    restoreMachineShape();
+    buildPanel();
+    updateStatusItem();
+    observeEnvironment();
+    watchConfig();
+    model.motionAllowed = ui::MotionPreferences::shared().motionAllowed();
+    model.render(false);
+    if (defaults.flag(UserDefaults::startHiddenKey)) {
+        defaults.remove(UserDefaults::startHiddenKey);
+    } else {
+        orderFront();
+    }
+    placeHalo();
+    updateSampling(false);
+    startUpdates();
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    const bool shown = panel && panel->isVisible();
+    lifecycleLog().info(std::string("show: the app was opened again, panel was ") + shownText(shown));
+    pullOnScreen();
+    orderFront();
+    placeHalo();
+    updateSampling(false);
+    return false;
+}
+
+} // namespace rumo::app

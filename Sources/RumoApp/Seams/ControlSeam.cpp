@@ -1,0 +1,35 @@
+// The control pop-up's seam: the canvas's pin and sort controls change the settings as the control wiring
+// will; the context menu has no pop-up to open yet.
+#include "RumoApp/App/AppDelegate.h"
+
+#include "RumoApp/Settings/ConfigStore.h"
+
+namespace rumo::app {
+
+ControlPanel& AppDelegate::control() {
+    if (!control_) {
+        control_ = std::make_unique<ControlPanel>();
+    }
+    return *control_;
+}
+
+void AppDelegate::togglePin() {
+    Config changed = model.config;
+    changed.floating = !changed.floating;
+    ConfigStore::update("floating", changed.floating ? "true" : "false");
+    apply(changed);
+}
+
+void AppDelegate::setProcessSort(ProcessSort sort) {
+    if (sort == model.config.processSort) {
+        return;
+    }
+    Config changed = model.config;
+    changed.processSort = sort;
+    ConfigStore::update("processSort", "\"" + std::string(rawValue(sort)) + "\"");
+    apply(changed);
+}
+
+void AppDelegate::openControl(ui::Point, const std::optional<std::string>&) {}
+
+} // namespace rumo::app
