@@ -17,7 +17,7 @@ AppDelegate::AppDelegate(Parts parts)
     : defaults(parts.defaultsFile.value_or(UserDefaults::defaultFile()))
     , sampler(parts.sampler ? std::move(parts.sampler) : std::make_unique<SystemSampler>())
     , makeObserver_(std::move(parts.observer))
-    , bus_(parts.bus.value_or(QDBusConnection::sessionBus())) {
+    , bus_(parts.bus ? *parts.bus : QDBusConnection::sessionBus()) {
     snapWork.setSingleShot(true);
     snapWork.setInterval(static_cast<int>(PanelGeometry::snapDelay * 1000));
     connect(&snapWork, &QTimer::timeout, this, [this] { snapToMargins(); });

@@ -41,10 +41,17 @@ void bars(QPainter& painter, const ui::BarsItem& item, const ui::PanelStyle& sty
         const double usage =
             std::clamp(std::isfinite(item.cores[i].usage) ? item.cores[i].usage : 0.0, 0.0, 1.0);
         if (usage > 0) {
-            const double h = std::max(column.height() * usage, column.width());
             const QColor fill = item.paint ? style.color(*item.paint).resolved()
                                            : style.coreColor(item.cores[i].group, groupCount).resolved();
-            capsule(painter, QRectF(column.x(), column.bottom() - h, column.width(), h), fill);
+            // The fill is the track's capsule cut at the usage's height.
+            const double radius = std::min(column.width(), column.height()) / 2;
+            QPainterPath shape;
+            shape.addRoundedRect(column, radius, radius);
+            painter.save();
+            painter.setClipPath(shape);
+            const double h = column.height() * usage;
+            painter.fillRect(QRectF(column.x(), column.bottom() - h, column.width(), h), fill);
+            painter.restore();
         }
     }
 }

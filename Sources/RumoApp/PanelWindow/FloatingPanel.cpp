@@ -55,8 +55,10 @@ ui::Rect FloatingPanel::frame() const {
 
 void FloatingPanel::setFrame(const ui::Rect& target) {
     const ui::Rect whole = PanelGeometry::rounded(target);
-    const QRect wanted(static_cast<int>(whole.x), static_cast<int>(whole.y), static_cast<int>(whole.width),
-                       static_cast<int>(whole.height));
+    // An X window cannot be of no size; a layout that measures nothing still leaves a point of window.
+    const QRect wanted(static_cast<int>(whole.x), static_cast<int>(whole.y),
+                       std::max(static_cast<int>(whole.width), 1),
+                       std::max(static_cast<int>(whole.height), 1));
     if (wanted == geometry()) {
         return;
     }
