@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <linux/close_range.h>
 #include <linux/capability.h>
 #include <map>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -72,6 +74,7 @@ struct Start {
     void (*isolate)() = nullptr;
     bool viaDescriptor = false;
     void (*becomeUser)() = nullptr;
+    rlim_t descriptorLimit = 0; // RLIMIT_NOFILE, when not 0
 };
 
 class Helper {
@@ -102,6 +105,12 @@ public:
             }
             char* argv[] = {const_cast<char*>("rumo-helper"), nullptr};
             char* envp[] = {const_cast<char*>("RUMO_TEST=1"), nullptr};
+            // Whatever the test runner left open stays behind: the helper sees only its three.
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            if (start.descriptorLimit > 0) {
+                const rlimit limit{start.descriptorLimit, start.descriptorLimit};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
             if (program >= 0) {
                 ::fexecve(program, argv, envp);
             } else {
@@ -323,6 +332,26 @@ TEST(HelperExecutable, RunsWithItsStandardErrorClosed) {
     EXPECT_TRUE(BatchOutput::parse(helper.readBatch()).whole);
     helper.closeInput();
     EXPECT_EQ(helper.wait(), 0);
+}
+
+TEST(HelperExecutable, TooFewDescriptorsToReadProcessesEndTheHelperInsteadOfAnEmptyBatch) {
+    // 0 to 2 and /proc take four; the listing a fifth, a process's file a sixth. The copy without
+    // sanitizers, since their runtime needs descriptors of its own.
+    for (rlim_t limit : {4, 5}) {
+        Helper helper(unsanitizedHelper, Start{.descriptorLimit = limit});
+        helper.send("\n");
+        helper.closeInput();
+        EXPECT_EQ(helper.readBatch(), "") << limit;
+        EXPECT_EQ(helper.wait(), 1) << limit;
+    }
+    Helper enough(unsanitizedHelper, Start{.descriptorLimit = 6});
+    enough.send("\n\n");
+    EXPECT_TRUE(BatchOutput::parse(enough.readBatch()).whole);
+    auto batch = BatchOutput::parse(enough.readBatch());
+    EXPECT_TRUE(batch.whole);
+    EXPECT_FALSE(batch.cpu.empty());
+    enough.closeInput();
+    EXPECT_EQ(enough.wait(), 0);
 }
 
 bool inBoundingSet(int capability) {
