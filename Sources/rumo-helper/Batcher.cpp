@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace rumo::helper {
 
@@ -28,9 +29,12 @@ Batcher::Batcher(sys::ProcessTable& table, unsigned fullPass)
     : table_(table)
     , pids_(new std::int32_t[processLimit]())
     , fullPass_(std::max(fullPass, 1u)) {
-    previous_.reserve(1024);
-    current_.reserve(1024);
-    rows_.reserve(1024);
+    // Room for the most processes a batch reads, taken once: a list never moves (a move would leave the
+    // old block behind in the heap), and pages no batch fills are never touched, so they cost nothing.
+    previous_.reserve(processLimit);
+    current_.reserve(processLimit);
+    rows_.reserve(processLimit);
+    names_.reserve(processLimit * 16);
 }
 
 bool Batcher::read(std::size_t count) {
@@ -42,8 +46,8 @@ bool Batcher::read(std::size_t count) {
         if (pid <= 0) {
             continue;
         }
-        Entry entry{pid, 0, {}};
-        auto read = table_.stat(pid, entry.stat);
+        sys::ProcStat stat;
+        auto read = table_.stat(pid, stat);
         if (read != sys::ProcRead::ok) {
             if (read == sys::ProcRead::failed) {
                 return false;
@@ -53,23 +57,27 @@ bool Batcher::read(std::size_t count) {
         while (at < previous_.size() && previous_[at].pid < pid) {
             ++at;
         }
-        const Entry* before = at < previous_.size() && previous_[at].pid == pid &&
-                                      previous_[at].stat.startTime == entry.stat.startTime
-                                  ? &previous_[at]
-                                  : nullptr;
-        if (!full && before && before->unchangedIn(entry.stat)) {
-            entry.footprint = before->footprint;
-        } else if ((read = table_.footprint(pid, entry.footprint)) != sys::ProcRead::ok) {
+        const Entry* before =
+            at < previous_.size() && previous_[at].pid == pid && previous_[at].startTime == stat.startTime
+                ? &previous_[at]
+                : nullptr;
+        std::uint64_t footprint = 0;
+        if (!full && before && before->unchangedIn(stat)) {
+            footprint = before->footprint;
+        } else if ((read = table_.footprint(pid, footprint)) != sys::ProcRead::ok) {
             if (read == sys::ProcRead::failed) {
                 return false;
             }
             continue;
         }
-        if (before && before->stat.cpuTime <= entry.stat.cpuTime) {
+        if (before && before->cpuTime <= stat.cpuTime) {
             rows_.push_back(Row{pid, static_cast<std::uint32_t>(current_.size()),
-                                entry.stat.cpuTime - before->stat.cpuTime, entry.footprint});
+                                stat.cpuTime - before->cpuTime, footprint});
         }
-        current_.push_back(entry);
+        current_.push_back(Entry{pid, static_cast<std::uint32_t>(names_.size()), footprint, stat.cpuTime,
+                                 stat.startTime, stat.minorFaults, stat.majorFaults, stat.residentPages});
+        stat.name[sizeof stat.name - 1] = 0;
+        names_.append(stat.name, std::strlen(stat.name) + 1);
     }
     return true;
 }
@@ -77,6 +85,7 @@ bool Batcher::read(std::size_t count) {
 bool Batcher::batch(std::uint64_t now, std::string& out) {
     current_.clear();
     rows_.clear();
+    names_.clear();
     const auto count = table_.list(pids_.get(), processLimit);
     if (!count || !read(*count)) {
         return false;
@@ -119,7 +128,7 @@ bool Batcher::batch(std::uint64_t now, std::string& out) {
 }
 
 void Batcher::write(const Row& row, std::string& out) {
-    char* name = current_[row.entry].stat.name;
+    char* name = names_.data() + current_[row.entry].name;
     cleanName(name);
     appendNumber(out, static_cast<std::uint64_t>(row.pid));
     out += ' ';

@@ -37,16 +37,21 @@ public:
     bool batch(std::uint64_t now, std::string& out);
 
 private:
-    // A process as the last batch read it. Its footprint is read again only when its stat line changed,
-    // or on a full pass.
+    // A process as a batch read it, kept small: with thousands of processes these lists are most of the
+    // helper's memory. Its footprint is read again only when its stat line changed, or on a full pass.
     struct Entry {
         std::int32_t pid;
+        std::uint32_t name; // where its name starts in names_ (this batch's only)
         std::uint64_t footprint;
-        sys::ProcStat stat;
+        std::uint64_t cpuTime;
+        std::uint64_t startTime;
+        std::uint64_t minorFaults;
+        std::uint64_t majorFaults;
+        std::uint64_t residentPages;
 
         bool unchangedIn(const sys::ProcStat& now) const {
-            return stat.cpuTime == now.cpuTime && stat.minorFaults == now.minorFaults &&
-                   stat.majorFaults == now.majorFaults && stat.residentPages == now.residentPages;
+            return cpuTime == now.cpuTime && minorFaults == now.minorFaults &&
+                   majorFaults == now.majorFaults && residentPages == now.residentPages;
         }
     };
     struct Row {
@@ -64,6 +69,7 @@ private:
     std::vector<Entry> previous_; // ascending pids, as listed
     std::vector<Entry> current_;
     std::vector<Row> rows_;
+    std::string names_; // this batch's names, each ending in a zero byte
     std::uint64_t previousTime_ = 0;
     bool hasPrevious_ = false;
     unsigned fullPass_;

@@ -54,8 +54,9 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
     return n;
 }
 
-// Fills `buffer` from the file (up to its size); the byte count, or -1.
-ssize_t readFile(int fd, char* buffer, std::size_t size) {
+// A one-line file into `buffer` (up to its size); the byte count, or -1. It stops at the line end, which
+// spares the read that would only find the end of the file.
+ssize_t readLineFile(int fd, char* buffer, std::size_t size) {
     std::size_t have = 0;
     while (have < size) {
         ssize_t n = readSome(fd, buffer + have, size - have);
@@ -66,6 +67,9 @@ ssize_t readFile(int fd, char* buffer, std::size_t size) {
             break;
         }
         have += static_cast<std::size_t>(n);
+        if (buffer[have - 1] == '\n') {
+            break;
+        }
     }
     return static_cast<ssize_t>(have);
 }
@@ -257,7 +261,7 @@ ProcRead ProcDirectory::stat(std::int32_t pid, ProcStat& stat) {
         return readFailure(errno);
     }
     char buffer[2048];
-    ssize_t n = readFile(fd, buffer, sizeof buffer);
+    ssize_t n = readLineFile(fd, buffer, sizeof buffer);
     const int error = errno;
     ::close(fd);
     if (n < 0) {

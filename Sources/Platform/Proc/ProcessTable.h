@@ -19,8 +19,8 @@ inline constexpr std::size_t procNameSize = 64;
 struct ProcStat {
     std::uint64_t cpuTime = 0;   // user plus system, nanoseconds
     std::uint64_t startTime = 0; // nanoseconds after boot; with the pid it names one process instance
-    // Any change of the footprint comes with a change of one of these or of the CPU time: memory is
-    // gained through faults, and lost or swapped out from the resident pages.
+    // A change of the footprint nearly always shows in these or in the CPU time: memory comes in through
+    // faults, and leaves (freed, reclaimed, swapped out) from the resident pages.
     std::uint64_t minorFaults = 0;
     std::uint64_t majorFaults = 0;
     std::uint64_t residentPages = 0;
