@@ -37,7 +37,7 @@ Batcher::Batcher(sys::ProcessTable& table, unsigned fullPass)
     names_.reserve(processLimit * 16);
 }
 
-bool Batcher::read(std::size_t count) {
+bool Batcher::readProcesses(std::size_t count) {
     const bool full = sinceFullPass_ == 0;
     // Both lists ascend by pid, so one walk pairs each process with its previous reading.
     std::size_t at = 0;
@@ -87,7 +87,7 @@ bool Batcher::batch(std::uint64_t now, std::string& out) {
     rows_.clear();
     names_.clear();
     const auto count = table_.list(pids_.get(), processLimit);
-    if (!count || !read(*count)) {
+    if (!count || !readProcesses(*count)) {
         return false;
     }
     sinceFullPass_ = (sinceFullPass_ + 1) % fullPass_;

@@ -61,7 +61,7 @@ private:
         std::uint64_t footprint;
     };
 
-    bool read(std::size_t count);
+    bool readProcesses(std::size_t count);
     void write(const Row& row, std::string& out);
 
     sys::ProcessTable& table_;
