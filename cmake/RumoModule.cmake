@@ -5,6 +5,11 @@
 add_library(rumo_warnings INTERFACE)
 target_compile_options(rumo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+# GCC 12's optimiser reports impossible overlaps in "literal" + std::string (its bug 105329), so optimised
+# builds would fail with -Werror on correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rumo_warnings INTERFACE -Wno-restrict)
+endif()
 if(RUMO_WERROR)
   target_compile_options(rumo_warnings INTERFACE -Werror)
 endif()
