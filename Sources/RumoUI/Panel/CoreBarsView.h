@@ -63,6 +63,7 @@ private:
     void rebuildColumns(std::size_t count);
     void layoutColumns();
     void applyValues(bool animated);
+    // Track opacities from the highlighted index, in the transaction open now.
     void applyHighlight();
 
     std::shared_ptr<Layer> layer_;

@@ -29,14 +29,14 @@ namespace rumo::ui {
 class ProcessRowsView {
 public:
     struct Row {
-        std::shared_ptr<Layer> layer;     // the container, at the row's centre
-        std::shared_ptr<Layer> highlight; // behind the row
-        std::shared_ptr<Layer> content;   // icon disc, icon and name
-        std::shared_ptr<Layer> figure;    // value and unit
-        std::shared_ptr<ShapeLayer> arc;  // the share ring
-        std::optional<ProcessRow> drawn;  // what the pictures show
-        double width = 0;                 // the row width they were drawn for
-        double pixels = 0;                // and the device pixels per point
+        std::shared_ptr<Layer> layer;                   // the container, at the row's centre
+        std::shared_ptr<Layer> highlight;               // behind the row
+        std::shared_ptr<Layer> content;                 // icon disc, icon and name
+        std::shared_ptr<Layer> figure;                  // value and unit
+        std::shared_ptr<ShapeLayer> arc;                // the share ring
+        std::optional<ProcessRow> drawn = std::nullopt; // what the pictures show
+        double width = 0;                               // the row width they were drawn for
+        double pixels = 0;                              // and the device pixels per point
     };
 
     // Animation keys.
