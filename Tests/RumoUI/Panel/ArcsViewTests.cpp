@@ -7,6 +7,7 @@
 #include "RumoUI/Panel/Follow.h"
 #include "RumoUI/Theme/Appearance.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -176,6 +177,16 @@ TEST_F(Rings, ARenderShowsTheColourInsideTheSweepOnlyAndNothingAtZero) {
     EXPECT_EQ(at(200).alpha(), 0);
     EXPECT_EQ(at(300).alpha(), 0);
     EXPECT_EQ(image.pixelColor(40, 40).alpha(), 0); // the middle
+
+    QImage sheet(image.size(), image.format());
+    sheet.setDevicePixelRatio(2);
+    sheet.fill(Qt::white);
+    {
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, image);
+    }
+    QDir().mkpath(QStringLiteral(RUMO_BINARY_DIR "/pictures"));
+    sheet.save(QStringLiteral(RUMO_BINARY_DIR "/pictures/panel-ring.png"));
 
     view.update(one(0, {0, 0, 40, 40}), style); // no round cap's dot at the top, once it has come down
     render(100 + Follow::duration(1));

@@ -8,6 +8,7 @@
 #include "RumoUI/Panel/Follow.h"
 #include "RumoUI/Theme/Appearance.h"
 
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -285,5 +286,21 @@ TEST_F(Bars, ARenderFillsFromTheBottom) {
     EXPECT_GT(track.alpha(), 0);
     EXPECT_LT(track.alpha(), 40);
     EXPECT_GT(at(5, 0.5).alpha(), 150); // the tick at the top (the maximum frequency)
-    image.save(QStringLiteral(RUMO_BINARY_DIR "/pictures/panel-bar.png"));
+
+    // A row of twelve for people to look at: eight of group 0, four of group 1, on white.
+    std::vector<CoreSample> cores;
+    for (int i = 0; i < 12; ++i) {
+        cores.push_back(core(i < 8 ? 0 : 1, std::fmod(0.13 * (i + 1) * 7, 1.0), 600 + 250.0 * i, 3500));
+    }
+    view.update(bars(cores, {0, 0, 150, 48}), still);
+    QImage row(2 * 160, 2 * 56, QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(2);
+    row.fill(Qt::white);
+    {
+        QPainter painter(&row);
+        painter.translate(5, 4);
+        Renderer::render(painter, *view.layer(), 50);
+    }
+    QDir().mkpath(QStringLiteral(RUMO_BINARY_DIR "/pictures"));
+    row.save(QStringLiteral(RUMO_BINARY_DIR "/pictures/panel-bars.png"));
 }
