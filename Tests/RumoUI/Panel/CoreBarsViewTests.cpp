@@ -37,7 +37,7 @@ std::vector<CoreSample> four(double usage = 0.5) {
             core(1, usage, 3000, 3000)};
 }
 
-class Bars : public testing::Test {
+class Bars : public ::testing::Test {
 protected:
     ManualMediaClock clock{50};
     ScopedMediaClock use{clock};

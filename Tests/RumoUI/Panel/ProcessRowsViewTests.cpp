@@ -362,6 +362,9 @@ TEST_F(Rows, APressSinksTheRowAndAReleaseSpringsItBack) {
     EXPECT_DOUBLE_EQ(spring.parameters.damping, 22);
     EXPECT_DOUBLE_EQ(spring.parameters.initialVelocity, 4);
     EXPECT_DOUBLE_EQ(presentation(*at("a").layer, 10.045).scale, sunk); // no jump on release
+    // The spring, added after the sink that still runs, wins over it: it heads back, not on down.
+    EXPECT_DOUBLE_EQ(presentation(*at("a").layer, 10.08).scale,
+                     1 + (sunk - 1) * spring.parameters.remaining(0.035));
     EXPECT_DOUBLE_EQ(presentation(*at("a").layer, 10.045 + back->duration).scale, 1);
 
     PanelStyle off = style;
