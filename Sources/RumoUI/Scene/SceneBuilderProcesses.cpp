@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 namespace rumo::ui {
 
@@ -25,22 +24,23 @@ std::pair<std::string, std::string> memoryParts(std::uint64_t bytes) {
     return {std::move(text), std::move(unit)};
 }
 
-// The same process in the other list; the first sample wins where a key repeats.
-class Lookup {
-public:
-    explicit Lookup(const std::vector<ProcessSample>& list) {
-        for (const ProcessSample& sample : list) {
-            byKey_.try_emplace(sample.id(), &sample);
-        }
+// Whether two samples have the same key (ProcessSample::id) without making the keys: an app path, else
+// "pid " and the pid.
+bool sameKey(const ProcessSample& a, const ProcessSample& b) {
+    if (a.appPath.has_value() == b.appPath.has_value()) {
+        return a.appPath ? *a.appPath == *b.appPath : a.pid == b.pid;
     }
-    const ProcessSample& operator()(const ProcessSample& sample) const {
-        auto it = byKey_.find(sample.id());
-        return it == byKey_.end() ? sample : *it->second;
-    }
+    const std::string& path = a.appPath ? *a.appPath : *b.appPath;
+    return path.starts_with("pid ") && a.id() == b.id();
+}
 
-private:
-    std::unordered_map<std::string, const ProcessSample*> byKey_;
-};
+// The same process in the other list, or the sample itself; the first match wins where a key repeats. Only
+// the shown rows look, so a long list costs a scan per row and no map.
+const ProcessSample& lookUp(const std::vector<ProcessSample>& other, const ProcessSample& sample) {
+    auto it = std::find_if(other.begin(), other.end(),
+                           [&](const ProcessSample& candidate) { return sameKey(candidate, sample); });
+    return it == other.end() ? sample : *it;
+}
 
 } // namespace
 
@@ -113,7 +113,7 @@ Scene SceneBuilder::processModule(std::optional<double> width, int count, bool r
 
     const bool byCPU = sort == ProcessSort::cpu;
     const std::vector<ProcessSample>& source = byCPU ? list->top : list->byMemory;
-    const Lookup other(byCPU ? list->byMemory : list->top);
+    const std::vector<ProcessSample>& other = byCPU ? list->byMemory : list->top;
     const std::size_t n =
         std::min(static_cast<std::size_t>(std::max(count, 0)) * (wide ? 2 : 1), source.size());
 
@@ -121,7 +121,7 @@ Scene SceneBuilder::processModule(std::optional<double> width, int count, bool r
     rows.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const ProcessSample& p = source[i];
-        const ProcessSample& found = other(p);
+        const ProcessSample& found = lookUp(other, p);
         const double cpuPercent = byCPU ? p.cpuPercent : found.cpuPercent;
         const std::uint64_t memoryBytes = byCPU ? found.memoryBytes : p.memoryBytes;
         std::string cpuText = Format::processShare(cpuPercent, cores);

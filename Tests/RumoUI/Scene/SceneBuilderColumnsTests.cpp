@@ -14,19 +14,6 @@ protected:
     static LayoutCandidate candidate(Tier tier, int columns, int processes, bool memoryList = false) {
         return LayoutCandidate{tier, columns, processes, std::nullopt, memoryList};
     }
-
-    // The top-left corners of the badges of a glyph, in scene order: where the modules that start with
-    // one (memory, network) were placed.
-    static std::vector<Point> badgesOf(const Scene& scene, ui::Glyph::Kind glyph) {
-        std::vector<Point> corners;
-        for (const ui::ShapeItem& shape : scene.shapes) {
-            const auto* badge = std::get_if<ui::ShapeItem::Kind::Badge>(&shape.kind.value);
-            if (badge != nullptr && badge->glyph.kind == glyph) {
-                corners.push_back({shape.rect.x, shape.rect.y});
-            }
-        }
-        return corners;
-    }
 };
 
 TEST_F(SceneBuilderColumnsTest, OneColumnGivesTheWholeExtraHeightToTheCPUModule) {

@@ -16,18 +16,6 @@ LayoutCandidate small(Tier tier, std::optional<StripStyle> strip = std::nullopt)
     return LayoutCandidate{tier, 1, 0, strip, false};
 }
 
-// The top-left corners of the badges of a glyph, in scene order.
-std::vector<Point> badgesOf(const Scene& scene, G glyph) {
-    std::vector<Point> corners;
-    for (const ui::ShapeItem& shape : scene.shapes) {
-        const auto* badge = std::get_if<ui::ShapeItem::Kind::Badge>(&shape.kind.value);
-        if (badge != nullptr && badge->glyph.kind == glyph) {
-            corners.push_back({shape.rect.x, shape.rect.y});
-        }
-    }
-    return corners;
-}
-
 class SceneBuilderSmallTiersTest : public BuilderTest {};
 
 TEST_F(SceneBuilderSmallTiersTest, TheCornerStacksHeaderBarsMeterAndOneRowOfCells) {
