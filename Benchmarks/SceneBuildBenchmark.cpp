@@ -108,11 +108,12 @@ std::vector<Snapshot> liveSnapshots(int count) {
         }
         if (const rumo::ProcessList* processes = live.processes.valuePtr()) {
             rumo::ProcessList changed = *processes;
+            // One factor for every process, so the lists keep their order.
             for (auto* list : {&changed.top, &changed.byMemory}) {
                 for (rumo::ProcessSample& process : *list) {
-                    process.cpuPercent = moved(process.cpuPercent, i + process.pid, 0.1);
-                    process.memoryBytes = static_cast<std::uint64_t>(
-                        moved(static_cast<double>(process.memoryBytes), i + process.pid, 0.02));
+                    process.cpuPercent = moved(process.cpuPercent, i, 0.1);
+                    process.memoryBytes =
+                        static_cast<std::uint64_t>(moved(static_cast<double>(process.memoryBytes), i, 0.02));
                 }
             }
             snapshot.processes = rumo::Reading<rumo::ProcessList>::of(std::move(changed));
