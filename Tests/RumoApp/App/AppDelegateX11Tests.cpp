@@ -422,8 +422,13 @@ TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
     launch(std::move(fake));
     delegate->samplingMode = SamplingMode::menuBarOnly;
     delegate->model.snapshot.reset();
+    const auto counted = delegate->statusTick.count();
     delegate->ingest(Snapshot::sample(std::vector<int>{4, 4}, 3));
     EXPECT_FALSE(delegate->model.snapshot);
+    // Every snapshot counts for the menu-bar figures, in every mode and across restarts.
+    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    delegate->updateSampling(true);
+    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
     observer->set(true, true, true);
     EXPECT_EQ(delegate->samplingMode, SamplingMode::full);
     Snapshot sample = Snapshot::sample(std::vector<int>{4, 4}, 3);
