@@ -68,6 +68,10 @@ std::string AppDelegate::bundlePath() {
     return bundleOf(executable.toStdString()).string();
 }
 
+std::string AppDelegate::panelWas() const {
+    return panel && panel->isVisible() ? "shown" : "hidden";
+}
+
 ui::Size AppDelegate::frameSize() const {
     return panel ? panel->frame().size() : PanelGeometry::initialSize;
 }

@@ -158,6 +158,8 @@ private:
     SystemSampler::Handler snapshotHandler();
     // The frame's size once pixel-rounded, as the model's fitting wants it.
     ui::Size frameSize() const;
+    // "shown" or "hidden", for the show requests' log lines.
+    std::string panelWas() const;
 
     std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> makeObserver_;
     QDBusConnection bus_;

@@ -7,14 +7,6 @@
 
 namespace rumo::app {
 
-namespace {
-
-const char* shownText(bool shown) {
-    return shown ? "shown" : "hidden";
-}
-
-} // namespace
-
 void AppDelegate::applicationDidFinishLaunching() {
     if (!ui::panelFamilyResolves()) {
         lifecycleLog().notice(ui::panelFamilyMissing);
@@ -42,8 +34,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-    const bool shown = panel && panel->isVisible();
-    lifecycleLog().info(std::string("show: the app was opened again, panel was ") + shownText(shown));
+    lifecycleLog().info("show: the app was opened again, panel was " + panelWas());
     pullOnScreen();
     orderFront();
     placeHalo();

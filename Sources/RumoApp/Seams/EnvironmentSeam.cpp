@@ -6,14 +6,6 @@
 #include "RumoUI/Theme/MotionPreferences.h"
 
 namespace rumo::app {
-namespace {
-
-const char* shownText(bool shown) {
-    return shown ? "shown" : "hidden";
-}
-
-} // namespace
-
 void AppDelegate::observeEnvironment() {
     connect(&ui::MotionPreferences::shared(), &ui::MotionPreferences::changed, this,
             [this] { environmentChanged(); });
@@ -31,12 +23,11 @@ void AppDelegate::environmentChanged() {
 }
 
 void AppDelegate::showRequested(const std::optional<QString>& from) {
-    const bool shown = panel && panel->isVisible();
     if (from) {
         lifecycleLog().info("show: asked by a second copy started from " + from->toStdString() +
-                            "; this one runs from " + bundlePath() + ", panel was " + shownText(shown));
+                            "; this one runs from " + bundlePath() + ", panel was " + panelWas());
     } else {
-        lifecycleLog().info(std::string("show: asked by the rumo command, panel was ") + shownText(shown));
+        lifecycleLog().info("show: asked by the rumo command, panel was " + panelWas());
     }
     showPanel();
 }

@@ -158,6 +158,22 @@ protected:
         });
         return shot;
     }
+    // Presses in the left edge's zone, moves by each offset in turn and lets go.
+    Drag dragLeftEdge(const std::vector<QPoint>& offsets) {
+        const int x = static_cast<int>(frame().x) + 2;
+        const int y = static_cast<int>(frame().midY());
+        QStringList commands{"mousemove", "--sync", QString::number(x), QString::number(y), "mousedown", "1"};
+        for (const QPoint& offset : offsets) {
+            commands << "sleep"
+                     << "0.2"
+                     << "mousemove" << QString::number(x + offset.x()) << QString::number(y + offset.y());
+        }
+        commands << "sleep"
+                 << "0.3"
+                 << "mouseup"
+                 << "1";
+        return drag(commands);
+    }
     Rect screen() const {
         const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
         return {static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
@@ -322,12 +338,7 @@ TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect before = frame();
-    const int x = static_cast<int>(before.x) + 2;
-    const int y = static_cast<int>(before.midY());
-    auto at = [](int v) { return QString::number(v); };
-    const Drag dragged = drag({"mousemove", "--sync",    at(x),      at(y), "mousedown", "1",   "sleep",
-                               "0.2",       "mousemove", at(x + 60), at(y), "sleep",     "0.2", "mousemove",
-                               at(x + 90),  at(y + 40),  "sleep",    "0.2", "mouseup",   "1"});
+    const Drag dragged = dragLeftEdge({{60, 0}, {90, 40}});
     ASSERT_TRUE(dragged.ran);
     EXPECT_EQ(dragged.narrowest, before.width - 90);
     settle();
@@ -344,11 +355,7 @@ TEST_F(AppDelegateTest, AnEdgeDragStopsAtTheMinimumSize) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect before = frame();
-    const int x = static_cast<int>(before.x) + 2;
-    const int y = static_cast<int>(before.midY());
-    auto at = [](int v) { return QString::number(v); };
-    const Drag dragged = drag({"mousemove", "--sync", at(x), at(y), "mousedown", "1", "sleep", "0.2",
-                               "mousemove", at(x + 1000), at(y), "sleep", "0.3", "mouseup", "1"});
+    const Drag dragged = dragLeftEdge({{1000, 0}});
     ASSERT_TRUE(dragged.ran);
     EXPECT_EQ(dragged.narrowest, delegate->panel->minimumWidth());
     settle();
