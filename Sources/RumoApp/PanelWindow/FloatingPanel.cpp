@@ -74,6 +74,10 @@ void FloatingPanel::setContent(QWidget* content) {
 }
 
 void FloatingPanel::setFloating(bool on) {
+    // A new window is a normal one already; every settings change comes here, most change nothing.
+    if (on == floating_) {
+        return;
+    }
     floating_ = on;
     if (QWindow* window = windowHandle()) {
         window->setFlags(on ? window->flags() | Qt::WindowStaysOnTopHint

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 using namespace rumo;
 using rumo::app::AppDelegate;
@@ -449,6 +451,25 @@ TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
     EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
     EXPECT_TRUE(
         log.contains("lifecycle", "sampling off: window shown true, seen true, on active space false"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    delegate->togglePin();
+    EXPECT_TRUE(delegate->model.config.floating);
+    EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(delegate->panel->isVisible());
+    std::ifstream file(home.path() / ".config/rumo/config.json5");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("floating: true"), std::string::npos) << text.str();
+    delegate->togglePin();
+    EXPECT_FALSE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
