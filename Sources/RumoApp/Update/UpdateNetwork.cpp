@@ -18,8 +18,8 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-std::string megabytes(std::int64_t limit) {
-    return std::to_string(limit >> 20) + " MiB";
+std::string sizeText(std::int64_t limit) {
+    return limit % (1 << 20) == 0 ? std::to_string(limit >> 20) + " MiB" : std::to_string(limit) + " bytes";
 }
 
 // What one transfer has gathered so far; lives as long as its reply.
@@ -128,7 +128,7 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
             progress->settled = true;
             reply->abort();
         } else if (announcedTooLarge) {
-            refuse("the answer from the release server passes " + megabytes(progress->limit));
+            refuse("the answer from the release server passes " + sizeText(progress->limit));
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, progress, refuse] {
@@ -138,7 +138,7 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
         }
         progress->received += chunk.size();
         if (progress->received > progress->limit) {
-            refuse("the answer from the release server passes " + megabytes(progress->limit));
+            refuse("the answer from the release server passes " + sizeText(progress->limit));
         } else if (progress->file) {
             if (progress->file->write(chunk) != chunk.size()) {
                 refuse(progress->file->errorString().toStdString());

@@ -81,18 +81,18 @@ void Updater::checkIfDue() {
 }
 
 void Updater::check(bool install, std::function<void()> done) {
-    auto finished = [this, done = std::move(done)] {
-        busy_ = false;
-        if (done) {
-            done();
-        }
-    };
     if (busy_ || !current()) {
         if (done) {
             done();
         }
         return;
     }
+    auto finished = [this, done = std::move(done)] {
+        busy_ = false;
+        if (done) {
+            done();
+        }
+    };
     busy_ = true;
     setState(State::checking());
     network_.fetch(
