@@ -1,5 +1,7 @@
 #include "RumoApp/Update/ArchiveAudit.h"
 
+#include "RumoApp/Update/SizeText.h"
+
 #include "rumo-codesign/BundleTree.h"
 
 #include <fcntl.h>
@@ -206,7 +208,7 @@ std::optional<std::string> auditArchive(const std::filesystem::path& zip, std::s
         }
         unpacked += unpackedSize;
         if (unpacked > limits.unpackedBytes) {
-            return "the archive unpacks to more than " + std::to_string(limits.unpackedBytes >> 20) + " MiB";
+            return "the archive unpacks to more than " + sizeText(limits.unpackedBytes);
         }
     }
     return std::nullopt;
@@ -247,7 +249,7 @@ std::optional<std::string> auditUnpacked(const std::filesystem::path& folder, st
         total += entry.size;
     }
     if (total > limits.unpackedBytes) {
-        return "the archive unpacks to more than " + std::to_string(limits.unpackedBytes >> 20) + " MiB";
+        return "the archive unpacks to more than " + sizeText(limits.unpackedBytes);
     }
     return std::nullopt;
 }

@@ -10,6 +10,13 @@
 namespace rumo::app {
 
 struct BundleSwap {
+    BundleSwap(std::filesystem::path installedBundle, std::filesystem::path freshBundle,
+               std::filesystem::path sparePath, bool exchange = true)
+        : installed(std::move(installedBundle))
+        , fresh(std::move(freshBundle))
+        , spare(std::move(sparePath))
+        , allowExchange(exchange) {}
+
     std::filesystem::path installed; // where the running bundle is, and the new one goes
     std::filesystem::path fresh;     // the new bundle, beside `spare` in a folder of our own
     std::filesystem::path spare;     // a free path for the two-rename way

@@ -153,10 +153,7 @@ void Installation::runningChecked(bool meetsRequirement) {
 }
 
 void Installation::replace() {
-    swap_.emplace();
-    swap_->installed = environment_.bundle;
-    swap_->fresh = folder_ / "unpacked" / bundleName;
-    swap_->spare = folder_ / "previous";
+    swap_.emplace(environment_.bundle, folder_ / "unpacked" / bundleName, folder_ / "previous");
     if (auto error = swap_->swap()) {
         swap_.reset();
         finish(UpdateFailure{*error});

@@ -1,5 +1,7 @@
 #include "RumoApp/Update/UpdateNetwork.h"
 
+#include "RumoApp/Update/SizeText.h"
+
 #include <QFile>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -17,10 +19,6 @@ public:
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
-
-std::string sizeText(std::int64_t limit) {
-    return limit % (1 << 20) == 0 ? std::to_string(limit >> 20) + " MiB" : std::to_string(limit) + " bytes";
-}
 
 // What one transfer has gathered so far; lives as long as its reply.
 struct Progress {
@@ -128,7 +126,8 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
             progress->settled = true;
             reply->abort();
         } else if (announcedTooLarge) {
-            refuse("the answer from the release server passes " + sizeText(progress->limit));
+            refuse("the answer from the release server passes " +
+                   sizeText(static_cast<std::uint64_t>(progress->limit)));
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, progress, refuse] {
@@ -138,7 +137,8 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
         }
         progress->received += chunk.size();
         if (progress->received > progress->limit) {
-            refuse("the answer from the release server passes " + sizeText(progress->limit));
+            refuse("the answer from the release server passes " +
+                   sizeText(static_cast<std::uint64_t>(progress->limit)));
         } else if (progress->file) {
             if (progress->file->write(chunk) != chunk.size()) {
                 refuse(progress->file->errorString().toStdString());
