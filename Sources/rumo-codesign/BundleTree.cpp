@@ -1,5 +1,6 @@
 #include "rumo-codesign/BundleTree.h"
 
+#include "rumo-codesign/Descriptor.h"
 #include "rumo-codesign/Digest.h"
 
 #include <algorithm>
@@ -16,23 +17,6 @@ namespace {
 // Deeper than any bundle we make; a loop of bind mounts or a hostile tree ends here.
 constexpr int depthLimit = 64;
 constexpr std::size_t entryLimit = 200'000;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string joined(const std::string& folder, const std::string& name) {
     return folder.empty() ? name : folder + "/" + name;

@@ -3,7 +3,9 @@
 #include "RumoApp/Update/SizeText.h"
 
 #include "rumo-codesign/BundleTree.h"
+#include "rumo-codesign/Descriptor.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -46,6 +48,18 @@ std::string holds(std::string_view name, std::string_view what) {
     return "the archive holds " + std::string(name) + std::string(what);
 }
 
+// The parts of a path between its slashes, empty ones included.
+std::vector<std::string_view> segments(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = std::min(path.find('/', start), path.size());
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
 // A name unzip would write exactly where it says: relative, no empty, "." or ".." part, no backslash.
 bool plainName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
@@ -55,38 +69,14 @@ bool plainName(std::string_view name) {
     if (name.back() == '/') {
         name.remove_suffix(1);
     }
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = std::min(name.find('/', start), name.size());
-        std::string_view part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") {
-            return false;
-        }
-        start = slash + 1;
-    }
-    return true;
+    auto parts = segments(name);
+    return std::none_of(parts.begin(), parts.end(),
+                        [](std::string_view part) { return part.empty() || part == "." || part == ".."; });
 }
 
 std::string_view withoutSlash(std::string_view name) {
     return name.ends_with('/') ? name.substr(0, name.size() - 1) : name;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -95,11 +85,8 @@ bool staysInside(std::string_view linkFolder, std::string_view target) {
         return false;
     }
     std::vector<std::string_view> at;
-    auto walk = [&at](std::string_view path) {
-        std::size_t start = 0;
-        while (start <= path.size()) {
-            std::size_t slash = std::min(path.find('/', start), path.size());
-            std::string_view part = path.substr(start, slash - start);
+    for (std::string_view path : {linkFolder, target}) {
+        for (std::string_view part : segments(path)) {
             if (part == "..") {
                 if (at.empty()) {
                     return false;
@@ -108,17 +95,15 @@ bool staysInside(std::string_view linkFolder, std::string_view target) {
             } else if (!part.empty() && part != ".") {
                 at.push_back(part);
             }
-            start = slash + 1;
         }
-        return true;
-    };
-    return walk(linkFolder) && walk(target);
+    }
+    return true;
 }
 
 std::optional<std::string> auditArchive(const std::filesystem::path& zip, std::string_view bundleName,
                                         const ArchiveLimits& limits) {
     const std::string unreadable = "the archive is not a zip archive rumo can read";
-    Descriptor fd(::open(zip.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    codesign::Descriptor fd(::open(zip.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return unreadable;

@@ -3,6 +3,7 @@
 #include "RumoApp/Update/UpdateReasons.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +20,12 @@ void ToolRun::run(const std::string& path, const std::vector<std::string>& argum
     }
     process->setProgram(QString::fromStdString(path));
     process->setArguments(list);
+    // unzip takes options from these too; what runs is exactly the argument list.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    process->setProcessEnvironment(environment);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
