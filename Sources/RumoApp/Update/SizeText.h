@@ -8,7 +8,8 @@ namespace rumo::app {
 
 inline std::string sizeText(std::uint64_t bytes) {
     constexpr std::uint64_t mebibyte = 1 << 20;
-    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB" : std::to_string(bytes) + " bytes";
+    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
+                                 : std::to_string(bytes) + " bytes";
 }
 
 } // namespace rumo::app
