@@ -47,9 +47,11 @@ std::optional<std::size_t> showMenu(const std::vector<ChoiceItem>& entries, QPoi
         }
         QAction* action = menu.addAction(QString::fromStdString(entry.title));
         action->setEnabled(entry.enabled);
-        if (entry.pick) {
+        // Only the chosen entry is checkable: the widget styles draw an empty box beside every other
+        // checkable one, where a menu of choices shows a mark by the chosen entry alone.
+        if (entry.checked) {
             action->setCheckable(true);
-            action->setChecked(entry.checked);
+            action->setChecked(true);
         }
         actions.push_back(action);
     }

@@ -92,7 +92,7 @@ void ControlPanel::show(const State& state, Point at, const std::optional<Proces
     }
     face.apply(state, process);
     const double h = height(face.process().has_value(), face.expanded());
-    window_->setGeometry(wholePoints({at.x, at.y, ControlLayout::width, h}));
+    window_->setFrame(wholePoints({at.x, at.y, ControlLayout::width, h}));
     fit();
 
     ++showing_;
@@ -148,9 +148,7 @@ void ControlPanel::fit() {
     }
     const QRect target =
         wholePoints(fitted({double(now.x()), double(now.y()), ControlLayout::width, h}, screens, main));
-    if (target != now) {
-        window_->setGeometry(target);
-    }
+    window_->setFrame(target);
     face_->setGeometry(0, 0, int(ControlLayout::width), int(h));
 }
 

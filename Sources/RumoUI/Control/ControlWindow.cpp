@@ -42,7 +42,7 @@ DynamicColor ControlWindow::backdropColor(bool translucent) {
 void ControlWindow::setTranslucent(bool translucent) {
     if (translucent_ != translucent) {
         translucent_ = translucent;
-        updateMask();
+        updateMask(size());
         update();
     }
 }
@@ -73,25 +73,39 @@ void ControlWindow::paintEvent(QPaintEvent*) {
     painter.drawPath(backdropPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
 }
 
-void ControlWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateMask();
+void ControlWindow::setFrame(const QRect& frame) {
+    if (frame == geometry()) {
+        return;
+    }
+    // The shape goes first, made for the new size. Set after a shown window grew, it left the grown part
+    // deaf to the pointer until the pointer moved again (seen on Xvfb): presses there went to the window
+    // beneath.
+    updateMask(frame.size());
+    setGeometry(frame);
 }
 
-void ControlWindow::updateMask() {
+void ControlWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMask(size());
+}
+
+void ControlWindow::updateMask(QSize size) {
     if (translucent_) {
         clearMask();
         return;
     }
     // Without a compositor the transparent corners would show black: cut them out of the window.
-    QBitmap mask(size());
+    QBitmap mask(size);
     mask.fill(Qt::color0);
     QPainter painter(&mask);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::color1);
-    painter.drawPath(backdropPath(QRectF(rect())));
+    painter.drawPath(backdropPath(QRectF(QPointF(0, 0), QSizeF(size))));
     painter.end();
-    setMask(mask);
+    const QRegion region(mask);
+    if (region != this->mask()) {
+        setMask(region);
+    }
 }
 
 } // namespace rumo::ui

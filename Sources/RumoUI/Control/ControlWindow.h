@@ -21,6 +21,8 @@ public:
     bool translucent() const { return translucent_; }
     // Asked at every opening: a compositor may have come or gone.
     void setTranslucent(bool translucent);
+    // Moves and sizes the window, its shape first.
+    void setFrame(const QRect& frame);
     // Gives the window the keyboard focus at once, as a key window that does not activate anything else.
     void takeFocus();
 
@@ -29,7 +31,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void updateMask();
+    void updateMask(QSize size);
 
     bool translucent_ = false;
 };
