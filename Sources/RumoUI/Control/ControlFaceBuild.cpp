@@ -1,6 +1,7 @@
 // Building the face's layers from its state: ring, discs, process rows, list rows.
 #include "RumoUI/Control/ControlFace.h"
 #include "RumoUI/Control/ControlLayout.h"
+#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 #include "RumoUI/Layers/Transaction.h"
 #include "RumoUI/MenuBar/MenuBarPicture.h"
@@ -8,7 +9,6 @@
 #include "RumoUI/Theme/MotionPreferences.h"
 #include "RumoUI/Theme/PanelStyle.h"
 
-#include <QColorSpace>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -228,16 +228,12 @@ void ControlFace::placeGlyphs(const std::vector<MenuBarMetric>& metrics, Row& ro
     const double top = std::floor(topLine) - 1;
     const double wide = std::ceil(total) + 3;
     const double high = 15;
-    QImage image(std::max(1, static_cast<int>(std::ceil(wide * scale))),
-                 std::max(1, static_cast<int>(std::ceil(high * scale))), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
+    auto image = pointBitmap(wide, high, scale);
+    if (!image) {
         return;
     }
-    image.setColorSpace(QColorSpace::SRgb);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
     {
-        QPainter painter(&image);
+        QPainter painter(&*image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = PanelStyle::secondaryColor.resolved();
         // Pixel-aligned boxes on half points.
@@ -251,7 +247,7 @@ void ControlFace::placeGlyphs(const std::vector<MenuBarMetric>& metrics, Row& ro
     }
     row.glyphs = std::make_shared<Layer>();
     row.glyphs->setFrame({left, top, wide, high});
-    row.glyphs->setContents(image);
+    row.glyphs->setContents(*image);
     row.glyphs->setContentsScale(scale);
     host.addSublayer(row.glyphs);
 }

@@ -1,8 +1,8 @@
 // The disc icons: our own symbols by name, the GPU glyph's mask, and the memory chip drawn here.
 #include "RumoUI/Control/ControlFace.h"
+#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 
-#include <QColorSpace>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -12,9 +12,6 @@
 namespace rumo::ui {
 
 namespace {
-
-// A bitmap side past this many pixels is not made.
-constexpr double pixelLimit = 16384;
 
 // A 16-unit design box centred in the image, one unit a twelfth of the side: a rounded body and six pins.
 void drawMemoryChip(QPainter& painter, double side) {
@@ -78,19 +75,11 @@ std::optional<QImage> ControlFace::glyphImage(const Item& item, double side, dou
     if (!memory && !gpu && !name) {
         return std::nullopt;
     }
-    const double pixels = std::max(1.0, std::ceil(side * scale));
-    // Written so that a NaN fails the test.
-    if (!(side > 0 && scale > 0 && pixels <= pixelLimit)) {
+    auto image = pointBitmap(side, side, scale);
+    if (!image) {
         return std::nullopt;
     }
-    QImage image(static_cast<int>(pixels), static_cast<int>(pixels), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    image.setColorSpace(QColorSpace::SRgb);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    QPainter painter(&*image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (memory) {
         drawMemoryChip(painter, side);
