@@ -36,6 +36,7 @@ trap cleanup EXIT
 
 # utime + stime of a process, and of its children it has reaped, in ticks.
 cpu_ticks() {
+  [ -n "$1" ] || { echo 0; return; }
   awk '{ sub(/^.*\) /, ""); print $12 + $13 + $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0
 }
 children() {
@@ -73,7 +74,7 @@ run_rumo() {
   mkdir -p "$home/.config/rumo"
   rm -rf "$home/.local/state/rumo"
   printf '{ motion: %s }\n' "$motion" > "$home/.config/rumo/config.json5"
-  HOME=$home build/release/bin/rumo 2>/dev/null &
+  HOME=$home build/release/Sources/rumo/rumo 2>/dev/null &
   local pid=$!
   for _ in $(seq 1 100); do
     xdotool search --onlyvisible --name '^Rumo$' >/dev/null 2>&1 && break
@@ -92,10 +93,17 @@ run_rumo() {
 
 run_htop() {
   tmux new-session -d -s rumo-bench -x 200 -y 60 "htop -d 10"
-  local pane pid
-  pane=$(tmux list-panes -t rumo-bench -F '#{pane_pid}')
-  pid=$pane
-  if [ "$(cat /proc/"$pane"/comm)" != htop ]; then pid=$(pgrep -P "$pane" htop | head -1); fi
+  # The pane's shell becomes htop a moment later; nothing else here runs one.
+  local pid=""
+  for _ in $(seq 1 100); do
+    pid=$(pgrep -x -n htop || true)
+    [ -n "$pid" ] && break
+    sleep 0.05
+  done
+  if [ -z "$pid" ]; then
+    echo "htop did not start" >&2
+    exit 1
+  fi
   local result
   result=$(measure "$pid")
   tmux kill-session -t rumo-bench

@@ -1,8 +1,11 @@
 #include "RumoApp/App/AppDelegate.h"
 
+#include "RumoApp/Defaults/UserDefaults.h"
 #include "RumoSensors/LoginItem/LoginItem.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace rumo::app {
 
@@ -14,8 +17,14 @@ const sys::Log& lifecycleLog() {
 const LayoutChoice AppDelegate::minimumLayout{{Tier::micro, 1, 0, std::nullopt, false}, 0.45, 0, 0};
 
 AppDelegate::AppDelegate(Parts parts)
-    : defaults(parts.defaultsFile.value_or(UserDefaults::defaultFile()))
+    : userDefaults(UserDefaults::open())
+    , defaults(*userDefaults)
     , sampler(parts.sampler ? std::move(parts.sampler) : std::make_unique<SystemSampler>())
+    , updater(UpdaterEnvironment::system(*userDefaults, [this] { quit(); }))
+    , updates(updater, *userDefaults,
+              {[] { return false; }, [] {}, [this] { return panel && panel->isVisible(); }})
+    , processControl(ProcessControl::system())
+    , ending(processControl, alerts, static_cast<std::int32_t>(::getpid()))
     , makeObserver_(std::move(parts.observer))
     , bus_(parts.bus ? *parts.bus : QDBusConnection::sessionBus()) {
     snapWork.setSingleShot(true);

@@ -10,31 +10,36 @@
 //                               relayout
 //   PanelWindow/PanelResize.cpp snapping, live resize, endResize, the edge drag, the size request
 //   Sampling/Sampling.cpp       updateSampling, ingest, the machine shape
+//   App/StartUpdates.cpp        the update schedule's start
 //   Seams/*.cpp                 what later work fills: the status item, the settings file and its apply,
-//                               the environment and notifications, updates, the control pop-up
+//                               the environment and notifications, the control pop-up
 
 #include "Platform/Log/Log.h"
 #include "RumoApp/App/AppBus.h"
-#include "RumoApp/App/UserDefaults.h"
+#include "RumoApp/App/AppDefaults.h"
 #include "RumoApp/PanelWindow/CursorShield.h"
 #include "RumoApp/PanelWindow/FloatingPanel.h"
 #include "RumoApp/PanelWindow/FrameGlide.h"
 #include "RumoApp/PanelWindow/PanelGeometry.h"
 #include "RumoApp/PanelWindow/PanelParts.h"
+#include "RumoApp/ProcessEnding/EndingAlerts.h"
+#include "RumoApp/ProcessEnding/ProcessEnding.h"
 #include "RumoApp/Sampling/SamplingMode.h"
 #include "RumoApp/Sampling/StatusTick.h"
 #include "RumoApp/Sampling/WindowObserver.h"
-#include "RumoApp/Seams/ControlSeam.h"
 #include "RumoApp/Seams/StatusItemSeam.h"
-#include "RumoApp/Seams/UpdatesSeam.h"
 #include "RumoApp/Settings/ConfigWatcher.h"
+#include "RumoApp/Update/UpdateSchedule.h"
+#include "RumoApp/Update/Updater.h"
 #include "RumoCore/Config/Config.h"
 #include "RumoCore/Model/Snapshot.h"
+#include "RumoSensors/Control/ProcessControl.h"
 #include "RumoSensors/Sampler/SystemSampler.h"
 #include "RumoUI/Panel/ResizeHalo.h"
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QSettings>
 #include <QTimer>
 
 #include <filesystem>
@@ -53,11 +58,11 @@ class AppDelegate : public QObject {
 public:
     using Anchor = PanelGeometry::Anchor;
 
-    // What a test may put in place of the machine's own parts; anything left empty is the real one.
+    // What a test may put in place of the machine's own parts; anything left empty is the real one. The user
+    // defaults are the file under HOME at construction.
     struct Parts {
         std::unique_ptr<SystemSampler> sampler;
         std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> observer;
-        std::optional<std::filesystem::path> defaultsFile;
         std::optional<QDBusConnection> bus;
     };
 
@@ -120,18 +125,18 @@ public:
     void watchConfig();
     void apply(const Config& config);
     void startUpdates();
-    ControlPanel& control();
     void togglePin();
     void setProcessSort(ProcessSort sort);
     void openControl(ui::Point at, const std::optional<std::string>& processKey);
 
     // --- State, in the order the shell's parts use it
 
-    UserDefaults defaults;
+    std::unique_ptr<QSettings> userDefaults; // shared with the updater
+    AppDefaults defaults;
     PanelModel model;
     std::unique_ptr<SystemSampler> sampler;
     Updater updater;
-    std::unique_ptr<QTimer> updateTimer;
+    UpdateSchedule updates; // holds the update timer
     std::unique_ptr<FloatingPanel> panel;
     std::unique_ptr<StatusItem> statusItem;
     std::unique_ptr<ConfigWatcher> configWatcher;
@@ -146,6 +151,9 @@ public:
     ui::ResizeHalo halo;
     std::vector<StatusReading> statusReadings;
     StatusTick statusTick;
+    // The control pop-up is made on first use by the control wiring, which is not built yet.
+    ProcessControl processControl;
+    MessageBoxPresenter alerts;
     ProcessEnding ending;
     std::unique_ptr<WindowObserver> observer;
     std::unique_ptr<AppBus> appBus;
@@ -163,7 +171,6 @@ private:
 
     std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> makeObserver_;
     QDBusConnection bus_;
-    std::unique_ptr<ControlPanel> control_;
 };
 
 } // namespace rumo::app

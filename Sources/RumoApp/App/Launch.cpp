@@ -23,8 +23,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     watchConfig();
     model.motionAllowed = ui::MotionPreferences::shared().motionAllowed();
     model.render(false);
-    if (defaults.flag(UserDefaults::startHiddenKey)) {
-        defaults.remove(UserDefaults::startHiddenKey);
+    if (defaults.flag(AppDefaults::startHiddenKey)) {
+        defaults.remove(AppDefaults::startHiddenKey);
     } else {
         orderFront();
     }

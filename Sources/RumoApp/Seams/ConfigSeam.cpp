@@ -1,6 +1,6 @@
 // The settings file's seam: the watch reloads the file into apply, and apply does what the panel needs of a
-// new record (the layout, the window level, the sampler). The menu bar, the updater and the control pop-up
-// join it with their own work.
+// new record (the layout, the window level, the update mode, the sampler). The menu bar and the control
+// pop-up join it with their own work.
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/Settings/ConfigStore.h"
@@ -29,6 +29,7 @@ void AppDelegate::apply(const Config& config) {
     if (panel) {
         panel->setFloating(model.config.floating);
     }
+    updater.mode = model.config.updates;
     if (ladderChanged) {
         relayout();
     } else {

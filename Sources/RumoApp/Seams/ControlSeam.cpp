@@ -1,17 +1,10 @@
-// The control pop-up's seam: the canvas's pin and sort controls change the settings as the control wiring
-// will; the context menu has no pop-up to open yet.
+// The control wiring's seam: the canvas's pin and sort controls change the settings as the wiring will;
+// the context menu opens nothing until the wiring makes the control pop-up.
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/Settings/ConfigStore.h"
 
 namespace rumo::app {
-
-ControlPanel& AppDelegate::control() {
-    if (!control_) {
-        control_ = std::make_unique<ControlPanel>();
-    }
-    return *control_;
-}
 
 void AppDelegate::togglePin() {
     Config changed = model.config;

@@ -4,6 +4,7 @@
 // restart.
 #include "RumoApp/App/AppDelegate.h"
 #include "RumoApp/App/SingleInstance.h"
+#include "RumoApp/Defaults/UserDefaults.h"
 #include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
@@ -25,9 +26,9 @@
 #include <sstream>
 
 using namespace rumo;
+using rumo::app::AppDefaults;
 using rumo::app::AppDelegate;
 using rumo::app::SamplingMode;
-using rumo::app::UserDefaults;
 using rumo::ui::Rect;
 
 namespace {
@@ -125,7 +126,9 @@ protected:
     }
     std::optional<std::string> stored(std::string_view key) {
         delegate->defaults.sync();
-        return UserDefaults(home.path() / ".local/state/rumo/defaults.ini").text(key);
+        QSettings file(QString::fromStdString((home.path() / ".local/state/rumo/defaults.ini").string()),
+                       QSettings::IniFormat);
+        return AppDefaults(file).text(key);
     }
     // Runs an xdotool command list to its end while the event loop turns: an edge drag takes the events
     // in a loop of its own for as long as the button is down, so nothing outside it can look meanwhile.
@@ -203,8 +206,8 @@ TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
         log.contains("lifecycle", "sampling full: window shown true, seen true, on active space true"));
     // No shape was stored: two samples taught it, and it is kept for the next launch.
     EXPECT_EQ(delegate->model.machine, ui::MachineShape(std::vector<int>{4, 4}));
-    EXPECT_EQ(stored(UserDefaults::machineShapeKey), R"({"groups":[4,4]})");
-    EXPECT_TRUE(stored(UserDefaults::layoutChoiceKey));
+    EXPECT_EQ(stored(AppDefaults::machineShapeKey), R"({"groups":[4,4]})");
+    EXPECT_TRUE(stored(AppDefaults::layoutChoiceKey));
     EXPECT_TRUE(test::eventually([&] { return delegate->model.snapshot.has_value(); }));
     // The panel's modules, in full detail; the settings' file was written.
     std::lock_guard guard(asked->lock);
@@ -216,7 +219,8 @@ TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
 
 TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
     {
-        UserDefaults defaults(UserDefaults::defaultFile());
+        auto settings = app::UserDefaults::open();
+        AppDefaults defaults(*settings);
         defaults.setMachineShape(ui::MachineShape(std::vector<int>{6, 2}));
         defaults.sync();
     }
@@ -229,15 +233,16 @@ TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
 
 TEST_F(AppDelegateTest, StartHiddenHoldsForOneLaunch) {
     {
-        UserDefaults defaults(UserDefaults::defaultFile());
-        defaults.setFlag(UserDefaults::startHiddenKey, true);
+        auto settings = app::UserDefaults::open();
+        AppDefaults defaults(*settings);
+        defaults.setFlag(AppDefaults::startHiddenKey, true);
         defaults.sync();
     }
     launch();
     test::runFor(300);
     EXPECT_FALSE(delegate->panel->isVisible());
     EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
-    EXPECT_FALSE(stored(UserDefaults::startHiddenKey));
+    EXPECT_FALSE(stored(AppDefaults::startHiddenKey));
     // The show request brings it, and sampling with it.
     sendSignal("show", QStringLiteral("/home/someone/Applications/Rumo.app"));
     ASSERT_TRUE(launchedAndShown());
@@ -328,10 +333,10 @@ TEST_F(AppDelegateTest, AHugToTheFrameItHasStoresNothing) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     settle();
-    delegate->defaults.remove(UserDefaults::layoutChoiceKey);
+    delegate->defaults.remove(AppDefaults::layoutChoiceKey);
     delegate->hug(delegate->nearestCorner(), false);
     delegate->hug(delegate->nearestCorner(), true);
-    EXPECT_FALSE(stored(UserDefaults::layoutChoiceKey));
+    EXPECT_FALSE(stored(AppDefaults::layoutChoiceKey));
     EXPECT_FALSE(delegate->settling);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The app's small remembered state between launches: the layout choice, the machine shape, the panel's
-// frame and the one-launch "startHidden" flag, in QSettings' INI form at ~/.local/state/rumo/defaults.ini.
-// Values are texts (JSON for the records). Main thread.
+// The panel's remembered values, typed: the layout choice, the machine shape, the panel's frame and the
+// one-launch "startHidden" flag, over the user defaults' QSettings (UserDefaults::open(), the INI file at
+// ~/.local/state/rumo/defaults.ini). Values are texts (JSON for the records). Main thread.
 
 #include "RumoCore/LayoutLadder/LayoutRecords.h"
 #include "RumoUI/Geometry/Geometry.h"
@@ -9,7 +9,6 @@
 
 #include <QSettings>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +16,7 @@
 
 namespace rumo::app {
 
-class UserDefaults {
+class AppDefaults {
 public:
     static constexpr std::string_view layoutChoiceKey = "layoutChoice";
     static constexpr std::string_view machineShapeKey = "machineShape";
@@ -26,10 +25,8 @@ public:
     // The panel's frame, "x y width height" in whole points.
     static constexpr std::string_view panelFrameKey = "RumoPanel";
 
-    // ".local/state/rumo/defaults.ini" under the home directory (Config's rule for it).
-    static std::filesystem::path defaultFile();
-
-    explicit UserDefaults(const std::filesystem::path& file = defaultFile());
+    // `settings` must outlive it.
+    explicit AppDefaults(QSettings& settings);
 
     std::optional<std::string> text(std::string_view key) const;
     void setText(std::string_view key, const std::string& value);
@@ -57,7 +54,7 @@ public:
     static constexpr double highestRestoredScale = 1.3;
 
 private:
-    mutable QSettings settings_;
+    QSettings& settings_;
 };
 
 } // namespace rumo::app

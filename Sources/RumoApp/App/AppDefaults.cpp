@@ -1,6 +1,4 @@
-#include "RumoApp/App/UserDefaults.h"
-
-#include "RumoCore/LoginItem/LoginItemState.h"
+#include "RumoApp/App/AppDefaults.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,14 +34,10 @@ template <class T> std::optional<std::string> encoded(const T& value) {
 
 } // namespace
 
-std::filesystem::path UserDefaults::defaultFile() {
-    return homeDirectory() / ".local/state/rumo/defaults.ini";
-}
+AppDefaults::AppDefaults(QSettings& settings)
+    : settings_(settings) {}
 
-UserDefaults::UserDefaults(const std::filesystem::path& file)
-    : settings_(QString::fromStdString(file.string()), QSettings::IniFormat) {}
-
-std::optional<std::string> UserDefaults::text(std::string_view key) const {
+std::optional<std::string> AppDefaults::text(std::string_view key) const {
     const QVariant value = settings_.value(qKey(key));
     if (!value.isValid()) {
         return std::nullopt;
@@ -51,27 +45,27 @@ std::optional<std::string> UserDefaults::text(std::string_view key) const {
     return value.toString().toStdString();
 }
 
-void UserDefaults::setText(std::string_view key, const std::string& value) {
+void AppDefaults::setText(std::string_view key, const std::string& value) {
     settings_.setValue(qKey(key), QString::fromStdString(value));
 }
 
-bool UserDefaults::flag(std::string_view key) const {
+bool AppDefaults::flag(std::string_view key) const {
     return settings_.value(qKey(key), false).toBool();
 }
 
-void UserDefaults::setFlag(std::string_view key, bool value) {
+void AppDefaults::setFlag(std::string_view key, bool value) {
     settings_.setValue(qKey(key), value);
 }
 
-void UserDefaults::remove(std::string_view key) {
+void AppDefaults::remove(std::string_view key) {
     settings_.remove(qKey(key));
 }
 
-void UserDefaults::sync() {
+void AppDefaults::sync() {
     settings_.sync();
 }
 
-std::optional<ui::Rect> UserDefaults::panelFrame() const {
+std::optional<ui::Rect> AppDefaults::panelFrame() const {
     const auto saved = text(panelFrameKey);
     if (!saved) {
         return std::nullopt;
@@ -94,14 +88,14 @@ std::optional<ui::Rect> UserDefaults::panelFrame() const {
     return ui::Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
-void UserDefaults::setPanelFrame(const ui::Rect& frame) {
+void AppDefaults::setPanelFrame(const ui::Rect& frame) {
     const auto whole = [](double v) { return std::to_string(std::lround(v)); };
     setText(panelFrameKey,
             whole(frame.x) + " " + whole(frame.y) + " " + whole(frame.width) + " " + whole(frame.height));
 }
 
 std::optional<LayoutChoice>
-UserDefaults::layoutChoice(const std::function<bool(const LayoutCandidate&)>& offers) const {
+AppDefaults::layoutChoice(const std::function<bool(const LayoutCandidate&)>& offers) const {
     auto choice = decoded<LayoutChoice>(text(layoutChoiceKey));
     if (!choice || !offers(choice->candidate) || !(choice->scale >= lowestRestoredScale) ||
         !(choice->scale <= highestRestoredScale)) {
@@ -110,7 +104,7 @@ UserDefaults::layoutChoice(const std::function<bool(const LayoutCandidate&)>& of
     return choice;
 }
 
-void UserDefaults::setLayoutChoice(const LayoutChoice& choice) {
+void AppDefaults::setLayoutChoice(const LayoutChoice& choice) {
     if (auto json = encoded(choice)) {
         setText(layoutChoiceKey, *json);
     } else {
@@ -118,11 +112,11 @@ void UserDefaults::setLayoutChoice(const LayoutChoice& choice) {
     }
 }
 
-std::optional<ui::MachineShape> UserDefaults::machineShape() const {
+std::optional<ui::MachineShape> AppDefaults::machineShape() const {
     return decoded<ui::MachineShape>(text(machineShapeKey));
 }
 
-void UserDefaults::setMachineShape(const ui::MachineShape& shape) {
+void AppDefaults::setMachineShape(const ui::MachineShape& shape) {
     if (auto json = encoded(shape)) {
         setText(machineShapeKey, *json);
     } else {
