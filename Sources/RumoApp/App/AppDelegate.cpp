@@ -42,8 +42,8 @@ AppDelegate::~AppDelegate() {
     shield.release();
     observer.reset();
     // The canvas is the model's: take it out of the window before the window goes.
-    if (panel && model.canvas) {
-        model.canvas->setParent(nullptr);
+    if (panel && model.canvasView()) {
+        model.canvasView()->setParent(nullptr);
     }
     panel.reset();
     defaults.sync();

@@ -12,8 +12,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         lifecycleLog().notice(ui::panelFamilyMissing);
     }
     model.apply(ConfigStore::load(Config{}));
-    Pointer::setCursorInBackground(model.config.resizeEdges);
-    if (model.config.resizeEdges) {
+    Pointer::setCursorInBackground(model.config().resizeEdges);
+    if (model.config().resizeEdges) {
         shield.prepare();
     }
     restoreMachineShape();

@@ -4,7 +4,7 @@
 namespace rumo::app {
 
 void AppDelegate::startUpdates() {
-    updates.startUpdates(model.config.updates);
+    updates.startUpdates(model.config().updates);
 }
 
 } // namespace rumo::app

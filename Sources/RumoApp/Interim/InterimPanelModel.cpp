@@ -12,17 +12,17 @@ namespace rumo::app {
 const LayoutChoice InterimPanelModel::firstChoice{{Tier::full, 1, 3, std::nullopt, false}, 1.2, 24, 0};
 
 InterimPanelModel::InterimPanelModel()
-    : canvas(std::make_unique<InterimCanvas>()) {}
+    : canvas_(std::make_unique<InterimCanvas>()) {}
 
 InterimPanelModel::~InterimPanelModel() = default;
 
 bool InterimPanelModel::apply(const Config& newConfig) {
-    const bool changed = newConfig.shown() != config.shown() ||
-                         newConfig.maxProcesses != config.maxProcesses ||
-                         newConfig.language != config.language;
-    config = newConfig;
-    ui::Strings::language = config.language;
-    canvas->resizeEdges = config.resizeEdges;
+    const bool changed = newConfig.shown() != config_.shown() ||
+                         newConfig.maxProcesses != config_.maxProcesses ||
+                         newConfig.language != config_.language;
+    config_ = newConfig;
+    ui::Strings::language = config_.language;
+    canvas_->resizeEdges = config_.resizeEdges;
     if (changed) {
         sizes_.clear();
     }
@@ -32,18 +32,18 @@ bool InterimPanelModel::apply(const Config& newConfig) {
 bool InterimPanelModel::ingest(Snapshot newSnapshot) {
     if (const ProcessList* list = newSnapshot.processes.valuePtr()) {
         double elapsed = 0;
-        if (snapshot) {
-            const double seconds = std::chrono::duration<double>(newSnapshot.time - snapshot->time).count();
+        if (snapshot_) {
+            const double seconds = std::chrono::duration<double>(newSnapshot.time - snapshot_->time).count();
             elapsed = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, 10.0);
         }
         newSnapshot.processes = Reading<ProcessList>::of(
-            steadied(*list, cpuRanking_, memoryRanking_, elapsed, canvas->pointerOnProcesses));
+            steadied(*list, cpuRanking_, memoryRanking_, elapsed, canvas_->pointerOnProcesses));
     }
-    snapshot = std::move(newSnapshot);
-    if (const CPUSample* cpu = snapshot->cpu.valuePtr()) {
+    snapshot_ = std::move(newSnapshot);
+    if (const CPUSample* cpu = snapshot_->cpu.valuePtr()) {
         ui::MachineShape shape(*cpu);
-        if (shape != machine) {
-            machine = std::move(shape);
+        if (shape != machine_) {
+            machine_ = std::move(shape);
             sizes_.clear();
             return true;
         }
@@ -52,19 +52,19 @@ bool InterimPanelModel::ingest(Snapshot newSnapshot) {
 }
 
 void InterimPanelModel::setMachine(const ui::MachineShape& shape) {
-    if (shape != machine) {
-        machine = shape;
+    if (shape != machine_) {
+        machine_ = shape;
         sizes_.clear();
     }
 }
 
 ui::PanelStyle InterimPanelModel::style(double scale) const {
-    return {scale, config.palette, config.motion && motionAllowed, config.interval};
+    return {scale, config_.palette, config_.motion && motionAllowed, config_.interval};
 }
 
 ui::SceneBuilder InterimPanelModel::builder(double scale, bool live) const {
-    ui::SceneBuilder result(live ? snapshot : std::nullopt, machine, config.shown(), style(scale));
-    result.processSort = config.processSort;
+    ui::SceneBuilder result(live ? snapshot_ : std::nullopt, machine_, config_.shown(), style(scale));
+    result.processSort = config_.processSort;
     return result;
 }
 
@@ -87,12 +87,12 @@ ui::Size InterimPanelModel::size(const LayoutChoice& of) const {
     return placeholder(of.candidate, of.scale, of.extraWidth, of.extraHeight);
 }
 
-LayoutChoice InterimPanelModel::choiceFor(ui::Size available, bool coarse) {
+LayoutChoice InterimPanelModel::choice(ui::Size available, bool coarse) {
     const double w = available.width;
     const double h = available.height;
-    const std::vector<ModuleID> shown = config.shown();
+    const std::vector<ModuleID> shown = config_.shown();
     const LayoutChoice first = LayoutLadder::choose(
-        {w, h}, config, [this](const LayoutCandidate& c) { return measure(c); },
+        {w, h}, config_, [this](const LayoutCandidate& c) { return measure(c); },
         [&](const LayoutCandidate& c) { return ui::SceneBuilder::stretchLimit(c, shown); });
     const double q = coarse ? 20 : 100;
     const double lowest = LayoutLadder::minimumMicroScale;
@@ -125,19 +125,19 @@ LayoutChoice InterimPanelModel::choiceFor(ui::Size available, bool coarse) {
 }
 
 bool InterimPanelModel::offers(const LayoutCandidate& candidate) const {
-    const auto all = LayoutLadder::candidates(config);
+    const auto all = LayoutLadder::candidates(config_);
     return std::find(all.begin(), all.end(), candidate) != all.end();
 }
 
 void InterimPanelModel::setChoice(const LayoutChoice& newChoice) {
-    const bool fade = newChoice.candidate != choice.candidate;
-    choice = newChoice;
+    const bool fade = newChoice.candidate != choice_.candidate;
+    choice_ = newChoice;
     render(fade);
 }
 
 void InterimPanelModel::render(bool fade) {
-    const ui::Scene scene = builder(choice.scale, true).build(choice);
-    canvas->show(scene, style(choice.scale), config.floating, fade);
+    const ui::Scene scene = builder(choice_.scale, true).build(choice_);
+    canvas_->show(scene, style(choice_.scale), config_.floating, fade);
 }
 
 } // namespace rumo::app

@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the panel model, which is being written beside the app shell: the same fields and
-// operations under the same names, so the shell is written against them and switches by one alias
+// A stand-in for the panel model, which is being written beside the app shell: the same operations and
+// accessors under the same names, so the shell is written against them and switches by one alias
 // (PanelWindow/PanelParts.h) once the real model lands. It fits, measures and renders with the scene
 // builder as the real one does, and hands each scene to the interim canvas.
 
@@ -29,11 +29,13 @@ public:
     InterimPanelModel(const InterimPanelModel&) = delete;
     InterimPanelModel& operator=(const InterimPanelModel&) = delete;
 
-    std::unique_ptr<InterimCanvas> canvas;
-    Config config;
-    std::optional<Snapshot> snapshot;
-    ui::MachineShape machine{8, 4};
-    LayoutChoice choice = firstChoice;
+    // The canvas widget the shell puts into the panel window. The model owns it: the window gives it back
+    // (setParent(nullptr)) before the window goes.
+    InterimCanvas* canvasView() const { return canvas_.get(); }
+    const Config& config() const { return config_; }
+    const std::optional<Snapshot>& snapshot() const { return snapshot_; }
+    const ui::MachineShape& machine() const { return machine_; }
+    const LayoutChoice& choice() const { return choice_; }
     bool motionAllowed = true;
 
     // True when the layout must be chosen again.
@@ -43,8 +45,8 @@ public:
 
     ui::PanelStyle style(double scale) const;
     ui::Size size(const LayoutChoice& of) const;
-    ui::Size hugSize() const { return size(choice); }
-    LayoutChoice choiceFor(ui::Size available, bool coarse);
+    ui::Size hugSize() const { return size(choice_); }
+    LayoutChoice choice(ui::Size available, bool coarse);
     bool offers(const LayoutCandidate& candidate) const;
     void setChoice(const LayoutChoice& newChoice);
     void render(bool fade);
@@ -55,6 +57,11 @@ private:
     ui::Size placeholder(const LayoutCandidate& candidate, double scale, double extraWidth,
                          double extraHeight) const;
 
+    std::unique_ptr<InterimCanvas> canvas_;
+    Config config_;
+    std::optional<Snapshot> snapshot_;
+    ui::MachineShape machine_{8, 4};
+    LayoutChoice choice_ = firstChoice;
     std::unordered_map<LayoutCandidate, Extent> sizes_;
     SteadyRanking cpuRanking_ = SteadyRanking::cpu;
     SteadyRanking memoryRanking_ = SteadyRanking::memory;

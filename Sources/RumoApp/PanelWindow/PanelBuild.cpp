@@ -13,12 +13,12 @@ namespace rumo::app {
 
 void AppDelegate::buildPanel() {
     panel = std::make_unique<FloatingPanel>(ui::Compositor::active());
-    panel->setFloating(model.config.floating);
+    panel->setFloating(model.config().floating);
     applyResizable();
-    panel->setContent(model.canvas.get());
+    panel->setContent(model.canvasView());
 
     QPointer<AppDelegate> self(this);
-    PanelCanvasView& canvas = *model.canvas;
+    PanelCanvasView& canvas = *model.canvasView();
     canvas.onTogglePin = [self] {
         if (self) {
             self->togglePin();
@@ -80,7 +80,7 @@ void AppDelegate::applyResizable() {
 }
 
 void AppDelegate::placeHalo() {
-    if (panel && model.config.resizeEdges && panel->isVisible()) {
+    if (panel && model.config().resizeEdges && panel->isVisible()) {
         halo.attach(panel.get());
     } else {
         halo.detach();
@@ -121,7 +121,7 @@ void AppDelegate::hug(Anchor keeping, bool animated) {
     if (target == frame) {
         return;
     }
-    const bool animate = animated && model.config.motion && model.motionAllowed &&
+    const bool animate = animated && model.config().motion && model.motionAllowed &&
                          !ui::MotionPreferences::shared().reduceMotion();
     snapMotion.stop();
     if (animate) {
@@ -137,7 +137,7 @@ void AppDelegate::hug(Anchor keeping, bool animated) {
         glide.stop();
         panel->setFrame(target);
     }
-    defaults.setLayoutChoice(model.choice);
+    defaults.setLayoutChoice(model.choice());
 }
 
 void AppDelegate::relayout() {
@@ -147,8 +147,8 @@ void AppDelegate::relayout() {
     const ui::Size minimum = model.size(minimumLayout);
     panel->setMinimumSize(static_cast<int>(std::ceil(minimum.width)),
                           static_cast<int>(std::ceil(minimum.height)));
-    if (!model.offers(model.choice.candidate)) {
-        model.setChoice(model.choiceFor(frameSize(), false));
+    if (!model.offers(model.choice().candidate)) {
+        model.setChoice(model.choice(frameSize(), false));
     }
     model.render(false);
     hug(nearestCorner(), false);

@@ -106,7 +106,7 @@ void AppDelegate::windowWillStartLiveResize() {
     snapMotion.stop();
     settling = false;
     resizeStart = panel->restingFrame();
-    model.canvas->dismissHover();
+    model.canvasView()->dismissHover();
 }
 
 void AppDelegate::windowDidResize() {
@@ -120,8 +120,8 @@ void AppDelegate::windowDidResize() {
     if (!panel->inLiveResize() && !edgeResizing) {
         return;
     }
-    const LayoutChoice fitted = model.choiceFor(frameSize(), true);
-    if (fitted != model.choice) {
+    const LayoutChoice fitted = model.choice(frameSize(), true);
+    if (fitted != model.choice()) {
         model.setChoice(fitted);
     }
 }
@@ -135,7 +135,7 @@ void AppDelegate::endResize() {
         return;
     }
     ui::Typesetter::trim();
-    model.setChoice(model.choiceFor(frameSize(), false));
+    model.setChoice(model.choice(frameSize(), false));
     const Anchor nearest = nearestCorner();
     const Anchor keep =
         resizeStart ? PanelGeometry::cornerAfterResize(*resizeStart, panel->frame(), nearest) : nearest;
@@ -152,20 +152,20 @@ void AppDelegate::resize(ui::PanelEdges edges) {
     settling = false;
     const ui::Rect start = panel->frame();
     resizeStart = start;
-    model.canvas->dismissHover();
+    model.canvasView()->dismissHover();
     edgeResizing = true;
 
     const QPointF origin = QCursor::pos();
     const ui::Size minimum{static_cast<double>(panel->minimumWidth()),
                            static_cast<double>(panel->minimumHeight())};
     shield.raise(panel.get(), ui::resizeCursor(edges));
-    model.canvas->holdResizeCursor(edges);
+    model.canvasView()->holdResizeCursor(edges);
 
     QPointer<AppDelegate> self(this);
     EdgeTracker tracker([&](QPointF at) {
         const ui::Point offset{at.x() - origin.x(), at.y() - origin.y()};
         panel->setFrame(PanelGeometry::edgeDragFrame(start, offset, edges, minimum));
-        model.canvas->keepResizeCursor();
+        model.canvasView()->keepResizeCursor();
     });
     QTimer keep;
     int ticks = 0;
@@ -175,7 +175,7 @@ void AppDelegate::resize(ui::PanelEdges edges) {
             tracker.end();
             return;
         }
-        model.canvas->keepResizeCursor();
+        model.canvasView()->keepResizeCursor();
         if (++ticks % buttonCheckEvery == 0) {
             upChecks = x11::firstButtonDown().value_or(true) ? 0 : upChecks + 1;
             if (upChecks >= 2) {
@@ -190,7 +190,7 @@ void AppDelegate::resize(ui::PanelEdges edges) {
     if (!self) {
         return;
     }
-    model.canvas->releaseResizeCursor();
+    model.canvasView()->releaseResizeCursor();
     shield.lower();
     edgeResizing = false;
     endResize();
@@ -204,7 +204,7 @@ void AppDelegate::resize(const std::optional<QString>& request) {
     if (!size) {
         return;
     }
-    model.setChoice(model.choiceFor(*size, false));
+    model.setChoice(model.choice(*size, false));
     hug({true, true}, false);
     pullOnScreen();
 }

@@ -36,7 +36,7 @@ void AppDelegate::updateSampling(bool restart) {
         sampler->stop();
         return;
     }
-    sampler->start(model.config.interval, samplingModules(mode, model.config, now.statusItem),
+    sampler->start(model.config().interval, samplingModules(mode, model.config(), now.statusItem),
                    mode == SamplingMode::menuBarOnly, snapshotHandler());
 }
 
@@ -60,7 +60,7 @@ SystemSampler::Handler AppDelegate::snapshotHandler() {
 
 void AppDelegate::ingest(Snapshot snapshot) {
     if (samplingMode == SamplingMode::full) {
-        if (model.ingest(snapshot.limited(model.config.shown()))) {
+        if (model.ingest(snapshot.limited(model.config().shown()))) {
             saveMachineShape();
             relayout();
         } else {
@@ -86,7 +86,7 @@ void AppDelegate::restoreMachineShape() {
 }
 
 void AppDelegate::saveMachineShape() {
-    defaults.setMachineShape(model.machine);
+    defaults.setMachineShape(model.machine());
 }
 
 void AppDelegate::windowDidChangeOcclusionState() {

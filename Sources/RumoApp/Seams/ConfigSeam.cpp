@@ -8,18 +8,18 @@
 namespace rumo::app {
 
 void AppDelegate::watchConfig() {
-    configWatcher = std::make_unique<ConfigWatcher>([this] { apply(ConfigStore::load(model.config)); });
+    configWatcher = std::make_unique<ConfigWatcher>([this] { apply(ConfigStore::load(model.config())); });
     configWatcher->watchConfig();
 }
 
 void AppDelegate::apply(const Config& config) {
-    const Config old = model.config;
+    const Config old = model.config();
     const bool restart = config.interval != old.interval || config.shown() != old.shown() ||
                          config.menuBar != old.menuBar || config.menuBarShows != old.menuBarShows;
     const bool edgesChanged = config.resizeEdges != old.resizeEdges;
     const bool ladderChanged = model.apply(config);
     if (edgesChanged) {
-        if (model.config.resizeEdges) {
+        if (model.config().resizeEdges) {
             shield.prepare();
         } else {
             shield.release();
@@ -27,9 +27,9 @@ void AppDelegate::apply(const Config& config) {
         applyResizable();
     }
     if (panel) {
-        panel->setFloating(model.config.floating);
+        panel->setFloating(model.config().floating);
     }
-    updater.mode = model.config.updates;
+    updater.mode = model.config().updates;
     if (ladderChanged) {
         relayout();
     } else {

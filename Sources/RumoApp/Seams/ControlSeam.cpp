@@ -7,17 +7,17 @@
 namespace rumo::app {
 
 void AppDelegate::togglePin() {
-    Config changed = model.config;
+    Config changed = model.config();
     changed.floating = !changed.floating;
     ConfigStore::update("floating", changed.floating ? "true" : "false");
     apply(changed);
 }
 
 void AppDelegate::setProcessSort(ProcessSort sort) {
-    if (sort == model.config.processSort) {
+    if (sort == model.config().processSort) {
         return;
     }
-    Config changed = model.config;
+    Config changed = model.config();
     changed.processSort = sort;
     ConfigStore::update("processSort", "\"" + std::string(rawValue(sort)) + "\"");
     apply(changed);

@@ -40,7 +40,7 @@ void AppDelegate::showPanel() {
 }
 
 void AppDelegate::hidePanel() {
-    model.canvas->dismissHover();
+    model.canvasView()->dismissHover();
     orderOut();
     placeHalo();
     updateSampling(false);

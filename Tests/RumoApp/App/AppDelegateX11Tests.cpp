@@ -163,9 +163,10 @@ protected:
         });
         return shot;
     }
-    // Presses in the left edge's zone, moves by each offset in turn and lets go.
+    // Presses in the left edge's zone of the resize halo (just outside the panel: its input does not depend
+    // on the canvas's), moves by each offset in turn and lets go.
     Drag dragLeftEdge(const std::vector<QPoint>& offsets) {
-        const int x = static_cast<int>(frame().x) + 2;
+        const int x = static_cast<int>(frame().x) - 3;
         const int y = static_cast<int>(frame().midY());
         QStringList commands{"mousemove", "--sync", QString::number(x), QString::number(y), "mousedown", "1"};
         for (const QPoint& offset : offsets) {
@@ -205,10 +206,10 @@ TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
     EXPECT_TRUE(
         log.contains("lifecycle", "sampling full: window shown true, seen true, on active space true"));
     // No shape was stored: two samples taught it, and it is kept for the next launch.
-    EXPECT_EQ(delegate->model.machine, ui::MachineShape(std::vector<int>{4, 4}));
+    EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{4, 4}));
     EXPECT_EQ(stored(AppDefaults::machineShapeKey), R"({"groups":[4,4]})");
     EXPECT_TRUE(stored(AppDefaults::layoutChoiceKey));
-    EXPECT_TRUE(test::eventually([&] { return delegate->model.snapshot.has_value(); }));
+    EXPECT_TRUE(test::eventually([&] { return delegate->model.snapshot().has_value(); }));
     // The panel's modules, in full detail; the settings' file was written.
     std::lock_guard guard(asked->lock);
     EXPECT_GT(asked->cpu, 2);
@@ -226,7 +227,7 @@ TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
     }
     auto hidden = std::make_unique<app::FixedWindowObserver>();
     launch(std::move(hidden));
-    EXPECT_EQ(delegate->model.machine, ui::MachineShape(std::vector<int>{6, 2}));
+    EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{6, 2}));
     std::lock_guard guard(asked->lock);
     EXPECT_EQ(asked->cpu, 0);
 }
@@ -299,7 +300,7 @@ TEST_F(AppDelegateTest, ASizeRequestFitsALayoutKeepingTheTopRightCorner) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect before = frame();
-    const LayoutChoice first = delegate->model.choice;
+    const LayoutChoice first = delegate->model.choice();
     sendSignal("size", QStringLiteral("640x480"));
     ASSERT_TRUE(test::eventually([&] { return frame().width > before.width; }));
     settle();
@@ -307,7 +308,7 @@ TEST_F(AppDelegateTest, ASizeRequestFitsALayoutKeepingTheTopRightCorner) {
     EXPECT_LE(frame().height, 480);
     EXPECT_EQ(frame().maxX(), before.maxX());
     EXPECT_EQ(frame().y, before.y);
-    EXPECT_NE(delegate->model.choice, first);
+    EXPECT_NE(delegate->model.choice(), first);
     screenshot("size-request-large");
 
     const Rect large = frame();
@@ -320,7 +321,7 @@ TEST_F(AppDelegateTest, ASizeRequestFitsALayoutKeepingTheTopRightCorner) {
     sendSignal("size", QStringLiteral("320x220"));
     ASSERT_TRUE(test::eventually([&] { return frame().width < large.width; }));
     settle();
-    EXPECT_NE(delegate->model.choice.candidate, first.candidate);
+    EXPECT_NE(delegate->model.choice().candidate, first.candidate);
     EXPECT_LE(frame().width, 320);
     EXPECT_LE(frame().height, 220);
     EXPECT_EQ(frame().maxX(), before.maxX());
@@ -341,9 +342,12 @@ TEST_F(AppDelegateTest, AHugToTheFrameItHasStoresNothing) {
 }
 
 TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
+    // The halo comes only where a compositor makes see-through windows possible.
+    ui::Compositor::install(std::make_unique<ui::FixedCompositor>(true));
     launch();
     ASSERT_TRUE(launchedAndShown());
     settle();
+    ASSERT_EQ(delegate->halo.parent(), delegate->panel.get());
     const Rect before = frame();
     const Drag dragged = dragLeftEdge({{60, 0}, {90, 40}});
     ASSERT_TRUE(dragged.ran);
@@ -358,6 +362,7 @@ TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
 }
 
 TEST_F(AppDelegateTest, AnEdgeDragStopsAtTheMinimumSize) {
+    ui::Compositor::install(std::make_unique<ui::FixedCompositor>(true));
     launch();
     ASSERT_TRUE(launchedAndShown());
     settle();
@@ -420,14 +425,14 @@ TEST_F(AppDelegateTest, ThePanelsPlaceAndLayoutSurviveARestart) {
     delegate->panel->setFrame(frame().offsetBy(-300, 120));
     settle();
     const Rect kept = frame();
-    const LayoutChoice choice = delegate->model.choice;
+    const LayoutChoice choice = delegate->model.choice();
     delegate.reset();
 
     launch();
     ASSERT_TRUE(launchedAndShown());
     settle();
     EXPECT_EQ(frame(), kept);
-    EXPECT_EQ(delegate->model.choice, choice);
+    EXPECT_EQ(delegate->model.choice(), choice);
 }
 
 TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
@@ -435,22 +440,27 @@ TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
     auto* observer = fake.get();
     launch(std::move(fake));
     delegate->samplingMode = SamplingMode::menuBarOnly;
-    delegate->model.snapshot.reset();
+    // The shape was learned from two samples at launch; a snapshot from later reaches the model only in full.
+    ASSERT_TRUE(delegate->model.snapshot());
+    const auto learned = delegate->model.snapshot()->time;
+    Snapshot later = Snapshot::sample(std::vector<int>{4, 4}, 3);
+    later.time = learned + std::chrono::seconds(5);
     const auto counted = delegate->statusTick.count();
-    delegate->ingest(Snapshot::sample(std::vector<int>{4, 4}, 3));
-    EXPECT_FALSE(delegate->model.snapshot);
+    delegate->ingest(later);
+    EXPECT_EQ(delegate->model.snapshot()->time, learned);
     // Every snapshot counts for the menu-bar figures, in every mode and across restarts.
     EXPECT_EQ(delegate->statusTick.count(), counted + 1);
     delegate->updateSampling(true);
     EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    Config config = delegate->model.config();
+    config.modules = {ModuleID::cpu, ModuleID::memory};
+    delegate->model.apply(config);
     observer->set(true, true, true);
     EXPECT_EQ(delegate->samplingMode, SamplingMode::full);
-    Snapshot sample = Snapshot::sample(std::vector<int>{4, 4}, 3);
-    delegate->model.config.modules = {ModuleID::cpu, ModuleID::memory};
-    delegate->ingest(sample);
-    ASSERT_TRUE(delegate->model.snapshot);
-    EXPECT_EQ(delegate->model.snapshot->network.reason(), moduleTurnedOff);
-    EXPECT_TRUE(delegate->model.snapshot->memory.hasValue());
+    delegate->ingest(later);
+    ASSERT_EQ(delegate->model.snapshot()->time, later.time);
+    EXPECT_EQ(delegate->model.snapshot()->network.reason(), moduleTurnedOff);
+    EXPECT_TRUE(delegate->model.snapshot()->memory.hasValue());
     // Covered or on another desktop: not in view.
     observer->set(true, true, false);
     EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
@@ -466,7 +476,7 @@ TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     delegate->togglePin();
-    EXPECT_TRUE(delegate->model.config.floating);
+    EXPECT_TRUE(delegate->model.config().floating);
     EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(delegate->panel->isVisible());
     std::ifstream file(home.path() / ".config/rumo/config.json5");
