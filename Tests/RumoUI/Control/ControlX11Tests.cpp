@@ -7,6 +7,7 @@
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 
+#include "Support/ForeignWindow.h"
 #include "Support/RealWindows.h"
 
 #include <QApplication>
@@ -15,13 +16,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace rumo::ui {
 namespace {
 
 using test::eventually;
 using Kind = ControlItem::Kind;
+using test::ForeignWindow;
 
 // Another window of ours, such as the panel: it paints itself and counts the presses it gets.
 class OtherWindow : public QWidget {
@@ -41,44 +41,6 @@ protected:
 
 private:
     QColor color_;
-};
-
-// A window of no Qt window's: what another program's window is to us.
-class ForeignWindow {
-public:
-    ForeignWindow()
-        : connection_(test::x11Connection()) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        root_ = screen->root;
-        window_ = xcb_generate_id(connection_);
-        const uint32_t values[] = {1}; // override-redirect: nothing manages it on bare Xvfb anyway
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 900, 600, 200, 100, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
-                          values);
-        xcb_map_window(connection_, window_);
-        xcb_flush(connection_);
-    }
-    ~ForeignWindow() {
-        xcb_destroy_window(connection_, window_);
-        xcb_flush(connection_);
-    }
-    xcb_window_t id() const { return window_; }
-
-    // What a window manager does when the user clicks another program's window.
-    void becomeActive() const {
-        const char* name = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name), nullptr);
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom->atom, XCB_ATOM_WINDOW, 32, 1,
-                            &window_);
-        std::free(atom);
-        xcb_flush(connection_);
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-    xcb_window_t window_;
 };
 
 class ControlOnXvfb : public testing::Test {

@@ -1,0 +1,52 @@
+#pragma once
+// The window the process card and the hover chip share: frameless, placed by us alone (the window manager
+// neither frames, moves nor focuses it, as with a tooltip), never taking the keyboard or the pointer, so
+// the panel below keeps working. Rounded: see-through corners where a compositor can show them, else the
+// corners are cut out of the window. While attached to a panel it stands in for a child window: raised
+// above the panel, moved with it and ordered out when the panel hides or goes.
+
+#include "RumoUI/Geometry/Geometry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace rumo::ui {
+
+class FloatingWindow : public QWidget {
+public:
+    FloatingWindow(const QString& title, double cornerRadius);
+    ~FloatingWindow() override;
+
+    bool translucent() const { return translucent_; }
+    void setTranslucent(bool translucent);
+    // Moves and sizes the window, its shape first; nothing when the frame would not change.
+    void setFrame(const QRect& frame);
+
+    // A frame in screen points rounded to whole points, as windows take it.
+    static QRect wholePoints(const Rect& frame);
+    // The visible frame of the panel's screen, else of the primary screen; none without a screen.
+    static std::optional<Rect> visibleFrame(const QWidget* panel);
+
+    // Shows the window above `panel` and follows it; nothing more when already attached to it.
+    void attach(QWidget* panel);
+    QWidget* attachedTo() const { return panel_; }
+    // Stops following and hides.
+    void orderOut();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void detach();
+    void updateMask(QSize size);
+
+    double radius_;
+    bool translucent_ = false;
+    QPointer<QWidget> panel_;
+    QMetaObject::Connection panelGone_;
+};
+
+} // namespace rumo::ui
