@@ -27,6 +27,10 @@ double quantised(double scale, double q) {
     return std::floor(q * scale + quantumSlack) / q;
 }
 
+double quantum(bool coarse) {
+    return coarse ? 20 : 100;
+}
+
 // The ladder's rule for the available size: not a number and below 0 count as 0.
 double available(double length) {
     return length > 0 ? length : 0;
@@ -129,8 +133,8 @@ LayoutChoice PanelModel::choice(Size space, bool coarse) {
         [&shown](const LayoutCandidate& candidate) { return SceneBuilder::stretchLimit(candidate, shown); });
     const LayoutCandidate& candidate = first.candidate;
 
-    const double q = coarse ? 20 : 100;
-    double scale = std::max(quantised(first.scale, q), smallestScale);
+    const double q = quantum(coarse);
+    double scale = startingScale(first.scale, coarse);
     Size natural = placeholderSize(candidate, scale, 0, 0);
     for (int rebuild = 0; rebuild < shrinkRebuilds; ++rebuild) {
         const double f = std::min(w / std::max(natural.width, 1.0), h / std::max(natural.height, 1.0));
@@ -157,6 +161,10 @@ LayoutChoice PanelModel::choice(Size space, bool coarse) {
         }
     }
     return {candidate, scale, extraWidth, extraHeight};
+}
+
+double PanelModel::startingScale(double ladderScale, bool coarse) {
+    return std::max(quantised(ladderScale, quantum(coarse)), smallestScale);
 }
 
 bool PanelModel::offers(const LayoutCandidate& candidate) const {

@@ -76,6 +76,9 @@ public:
     // The layout for an available size: the ladder's pick, its scale quantised (steps of 0.05 when coarse,
     // 0.01 otherwise), shrunk until its placeholder fits, then stretched by the extras that fit.
     LayoutChoice choice(Size available, bool coarse);
+    // The scale a fit starts from: the ladder's, floored to a step of 0.05 when coarse (a live resize, so
+    // the scale does not change with every pixel of a drag) or 0.01, and at least smallestScale.
+    static double startingScale(double ladderScale, bool coarse);
     // The ladder offers this candidate under the current settings.
     bool offers(const LayoutCandidate& candidate) const;
     // Stores the choice and renders, fading only when the candidate changed.
