@@ -7,6 +7,8 @@
 #include "CanvasFixture.h"
 #include "RumoCore/LayoutLadder/LayoutRecords.h"
 #include "RumoUI/Layers/Layer.h"
+#include "RumoUI/Layers/MediaClock.h"
+#include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Scene/SceneBuilder.h"
 
 #include <QPainter>
@@ -283,6 +285,31 @@ TEST_F(PanelCanvasViewTest, ALayoutChangeFadesOnlyWithMotion) {
             EXPECT_EQ(content.frame(), Rect(canvas.origin(), scenes[1].size));
         }
     }
+}
+
+TEST_F(PanelCanvasViewTest, TheFadeEndsOnTheTickerAndLetsGoOfTheBitmaps) {
+    ui::ManualMediaClock clock{10};
+    ui::ScopedMediaClock use{clock};
+    ui::Ticker ticker;
+    PanelCanvasView canvas(nullptr, ticker);
+    canvas.setFixedBackingScale(1);
+    canvas.resize(300, 200);
+    canvas.show();
+    const std::vector<Scene> scenes = liveScenes(3);
+    canvas.show(scenes[0], {}, false, false);
+    canvas.show(scenes[1], {}, false, true);
+    ASSERT_FALSE(canvas.contentLayer().isHidden());
+    // A paint while it fades hands the layer the new front bitmap.
+    clock.advance(0.05);
+    ticker.tick();
+    canvas.show(scenes[2], {}, false, false);
+    EXPECT_EQ(canvas.contentLayer().contents().cacheKey(), canvas.buffers().frontImage().cacheKey());
+    clock.advance(0.1);
+    ticker.tick();
+    EXPECT_TRUE(canvas.contentLayer().isHidden());
+    EXPECT_TRUE(canvas.contentLayer().contents().isNull());
+    EXPECT_EQ(canvas.contentLayer().animation("layout"), nullptr);
+    expectSameAsFresh(canvas, scenes[2], {}, 1, "after the fade");
 }
 
 TEST_F(PanelCanvasViewTest, TheWidgetShowsTheFrontBitmapAtTheOrigin) {
