@@ -1,9 +1,10 @@
-// One rumo-helper batch over this machine's processes, next to the least any reader of the same /proc
-// files must do, in the same run. Sleeping children bring the machine past 1,000 processes first.
+// One rumo-helper batch over this machine's processes, next to the plainest full reader of the same /proc
+// files, in the same run: at the machine's own count, then with 1,000 and with 5,000 extra sleeping
+// children (started by the benchmark, killed and reaped after).
 //
 //   bench_HelperBatchBenchmark [google benchmark flags]
 //
-// It prints the ratio of each helper form to the minimal reader and the helper's resident memory.
+// It prints the ratio of each helper form to the reader at each count and the helper's resident memory.
 
 #include "Platform/Proc/ProcessTable.h"
 #include "RatioReporter.h"
@@ -18,16 +19,16 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
+#include <map>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t wantedProcesses = 1000;
-constexpr std::size_t printedRows = 2 * rumo::helper::rowLimit;
+constexpr int extraCounts[] = {0, 1000, 5000};
 
 std::size_t countProcesses() {
     std::size_t n = 0;
@@ -39,34 +40,51 @@ std::size_t countProcesses() {
     return n;
 }
 
-std::vector<pid_t> sleepers;
+// Children that only sleep, as most of a busy machine's processes do.
+class Sleepers {
+public:
+    ~Sleepers() { resize(0); }
 
-void startSleepers() {
-    for (std::size_t have = countProcesses(); have <= wantedProcesses + 20; ++have) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            for (;;) {
-                ::pause();
+    void resize(std::size_t count) {
+        const pid_t parent = ::getpid();
+        while (pids_.size() < count) {
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                // A benchmark that dies must not leave thousands of children behind.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+                if (::getppid() != parent) {
+                    ::_exit(0);
+                }
+                for (;;) {
+                    ::pause();
+                }
             }
+            if (pid < 0) {
+                std::fprintf(stderr, "fork: %s\n", std::strerror(errno));
+                std::exit(1);
+            }
+            pids_.push_back(pid);
         }
-        if (pid > 0) {
-            sleepers.push_back(pid);
+        const std::size_t keep = count;
+        for (std::size_t i = keep; i < pids_.size(); ++i) {
+            ::kill(pids_[i], SIGKILL);
         }
+        for (std::size_t i = keep; i < pids_.size(); ++i) {
+            ::waitpid(pids_[i], nullptr, 0);
+        }
+        pids_.resize(std::min(keep, pids_.size()));
     }
-}
 
-void stopSleepers() {
-    for (pid_t pid : sleepers) {
-        ::kill(pid, SIGKILL);
-    }
-    for (pid_t pid : sleepers) {
-        ::waitpid(pid, nullptr, 0);
-    }
-}
+private:
+    std::vector<pid_t> pids_;
+};
 
-// The floor: list /proc, read each process's stat and status whole and pick out the same four numbers
-// with the plainest parsing, and read the names of as many processes as the helper prints.
-void minimalReader(benchmark::State& state) {
+Sleepers sleepers;
+
+// The floor: list /proc, read each process's stat and status whole with one read each and pick out the
+// same numbers with the plainest parsing. stat holds the name too.
+void minimalReader(benchmark::State& state, int extra) {
+    sleepers.resize(static_cast<std::size_t>(extra));
     int proc = ::open("/proc", O_RDONLY | O_DIRECTORY);
     std::vector<int> pids;
     char buffer[4096];
@@ -123,14 +141,6 @@ void minimalReader(benchmark::State& state) {
             }
             sum += utime + stime + start + anon + swap;
         }
-        for (std::size_t i = 0; i < pids.size() && i < printedRows; ++i) {
-            std::snprintf(path, sizeof path, "%d/comm", pids[i]);
-            int fd = ::openat(proc, path, O_RDONLY);
-            if (fd >= 0) {
-                sum += static_cast<unsigned long long>(::read(fd, buffer, 64));
-                ::close(fd);
-            }
-        }
         benchmark::DoNotOptimize(sum);
     }
     state.counters["processes"] = static_cast<double>(pids.size());
@@ -138,7 +148,8 @@ void minimalReader(benchmark::State& state) {
 }
 
 // The helper's batch logic in this process: the work itself, without the pipes.
-void helperBatch(benchmark::State& state) {
+void helperBatch(benchmark::State& state, int extra) {
+    sleepers.resize(static_cast<std::size_t>(extra));
     rumo::sys::ProcDirectory table(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     rumo::helper::Batcher batcher(table);
     std::string out;
@@ -158,7 +169,6 @@ struct RunningHelper {
     int input = -1;
     int output = -1;
 };
-RunningHelper running;
 
 RunningHelper startHelper() {
     RunningHelper helper;
@@ -183,6 +193,15 @@ RunningHelper startHelper() {
     return helper;
 }
 
+void stopHelper(RunningHelper& helper) {
+    if (helper.pid > 0) {
+        ::close(helper.input);
+        ::close(helper.output);
+        ::waitpid(helper.pid, nullptr, 0);
+    }
+    helper = {};
+}
+
 bool askBatch(const RunningHelper& helper, std::string& buffer) {
     if (::write(helper.input, "\n", 1) != 1) {
         return false;
@@ -202,32 +221,8 @@ bool askBatch(const RunningHelper& helper, std::string& buffer) {
     }
 }
 
-void helperExecutableBatch(benchmark::State& state) {
-    std::string buffer;
-    if (running.pid <= 0) {
-        running = startHelper();
-        if (!askBatch(running, buffer)) {
-            state.SkipWithError("the built rumo-helper does not answer");
-            return;
-        }
-    }
-    for (auto _ : state) {
-        if (!askBatch(running, buffer)) {
-            state.SkipWithError("the helper stopped answering");
-            return;
-        }
-    }
-}
-
-BENCHMARK(minimalReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(helperBatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(helperExecutableBatch)->Unit(benchmark::kMillisecond);
-
-long helperKilobytes(const char* field) {
-    if (running.pid <= 0) {
-        return -1;
-    }
-    std::string path = "/proc/" + std::to_string(running.pid) + "/status";
+long kilobytes(pid_t pid, const char* field) {
+    std::string path = "/proc/" + std::to_string(pid) + "/status";
     FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {
         return -1;
@@ -243,23 +238,62 @@ long helperKilobytes(const char* field) {
     return value;
 }
 
+struct Resident {
+    long now = -1;
+    long most = -1;
+};
+std::map<int, Resident> residentByExtra;
+
+void helperExecutableBatch(benchmark::State& state, int extra) {
+    sleepers.resize(static_cast<std::size_t>(extra));
+    std::string buffer;
+    RunningHelper helper = startHelper();
+    if (!askBatch(helper, buffer)) {
+        stopHelper(helper);
+        state.SkipWithError("the built rumo-helper does not answer");
+        return;
+    }
+    for (auto _ : state) {
+        if (!askBatch(helper, buffer)) {
+            state.SkipWithError("the helper stopped answering");
+            break;
+        }
+    }
+    auto& resident = residentByExtra[extra];
+    resident.now = std::max(resident.now, kilobytes(helper.pid, "VmRSS:"));
+    resident.most = std::max(resident.most, kilobytes(helper.pid, "VmHWM:"));
+    stopHelper(helper);
+}
+
+std::string named(const char* form, int extra) {
+    return std::string(form) + "/+" + std::to_string(extra);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    startSleepers();
+    for (int extra : extraCounts) {
+        benchmark::RegisterBenchmark(named("minimalReader", extra).c_str(), minimalReader, extra)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(named("helperBatch", extra).c_str(), helperBatch, extra)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(named("helperExecutableBatch", extra).c_str(), helperExecutableBatch,
+                                     extra)
+            ->Unit(benchmark::kMillisecond);
+    }
     std::printf("processes on this machine: %zu\n", countProcesses());
     rumo::benchmarks::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("helperBatch", "minimalReader");
-    reporter.printRatio("helperExecutableBatch", "minimalReader");
-    std::printf("helper resident memory: %ld kB now, %ld kB at most\n", helperKilobytes("VmRSS:"),
-                helperKilobytes("VmHWM:"));
-    if (running.pid > 0) {
-        ::close(running.input);
-        ::waitpid(running.pid, nullptr, 0);
+    sleepers.resize(0);
+    for (int extra : extraCounts) {
+        reporter.printRatio(named("helperBatch", extra), named("minimalReader", extra));
+        reporter.printRatio(named("helperExecutableBatch", extra), named("minimalReader", extra));
+        if (auto found = residentByExtra.find(extra); found != residentByExtra.end()) {
+            std::printf("helper resident memory at +%d: %ld kB at the end, %ld kB at most\n", extra,
+                        found->second.now, found->second.most);
+        }
     }
-    stopSleepers();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,73 +1,43 @@
-// One animation frame of a panel-sized layer tree while follows run, at backing scale 2: 12 core bars
-// (a rounded, clipping track with a fill and a frequency tick), 5 rings and 5 process rows (container,
-// highlight, content and figure pictures, ring). Every layer that moves carries overlapping additive
-// 33-value follows, added each simulated second as samples arrive, the bars staggered by 18 ms.
+// One animation frame of a full panel's animated views while follows run, at backing scale 2: the CPU's
+// 12 core bars (8 + 4, with frequency ticks) and the GPU bar, 5 rings, and 5 process rows, each fed a new
+// item every simulated second as samples arrive, so every bar, tick and ring carries overlapping
+// additive follows (8/3 s at the 1 s interval, the bars staggered by 18 ms) and every row's figure is
+// drawn again each second.
 //   frame       the ticker's frame (finished animations out, damage in) and the repaint of the damaged
-//               rectangles into the bitmap: what motion costs per frame
+//               rectangles into the bitmap: what motion costs per frame; once a second it includes the
+//               views' updates for the new sample
 //   tickOnly    the ticker's frame alone
+//   update      the views' updates for one new sample alone
 //
 //   bench_LayerFrameBenchmark [google benchmark flags]
 //
 // At 60 frames a second, 0.3 ms per frame is under 2 % of one core.
 
-#include "RumoUI/Layers/Layer.h"
 #include "RumoUI/Layers/LayerHost.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Renderer.h"
-#include "RumoUI/Layers/ShapeLayer.h"
 #include "RumoUI/Layers/Ticker.h"
+#include "RumoUI/Layers/Transaction.h"
+#include "RumoUI/Panel/ArcsView.h"
+#include "RumoUI/Panel/CoreBarsView.h"
+#include "RumoUI/Panel/ProcessRowsView.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
 
+using namespace rumo;
 using namespace rumo::ui;
 
 constexpr double frameSeconds = 1.0 / 60;
-
-// The offsets of a follow: the share of a change still to go at 33 evenly spaced moments.
-std::vector<double> remainingShares() {
-    std::vector<double> r;
-    for (int i = 0; i < 32; ++i) {
-        double b = 12.0 * i / 32;
-        r.push_back(std::exp(-b) * (1 + b + b * b / 2));
-    }
-    r.push_back(0);
-    return r;
-}
-
-void follow(Layer& layer, KeyPath path, double delta, double delay) {
-    static const std::vector<double> shares = remainingShares();
-    std::vector<Value> values;
-    for (double share : shares) {
-        values.emplace_back(delta * share);
-    }
-    Animation animation = Animation::keyframes(path, std::move(values), 8.0 / 3);
-    std::get<Animation::Keyframes>(animation.motion).cubic = true;
-    animation.additive = true;
-    animation.fillsBackwards = true;
-    animation.beginTime = mediaTime() + delay;
-    layer.addAnimation(std::move(animation));
-}
-
-std::shared_ptr<ShapeLayer> ring(const Rect& frame, double lineWidth) {
-    auto ring = std::make_shared<ShapeLayer>();
-    ring->setFrame(frame);
-    ring->setLineWidth(lineWidth);
-    ring->setLineCap(Qt::RoundCap);
-    ring->setStrokeColor(QColor(60, 140, 220));
-    double side = frame.width;
-    ring->setArc({{side / 2, side / 2}, (side - lineWidth) / 2, -std::numbers::pi / 2});
-    return ring;
-}
 
 class BitmapHost : public LayerHost {
 public:
@@ -81,15 +51,18 @@ protected:
     void invalidate(const Rect& rect) override { damaged.push_back(rect); }
 };
 
-// The panel's animated layers over a 320 × 400 point bitmap at scale 2.
+// The panel's animated views over a 320 × 400 point bitmap at scale 2, framed as the canvas frames them.
 struct Panel {
     ManualMediaClock clock{1000};
     ScopedMediaClock use{clock};
     Ticker ticker;
     BitmapHost host{ticker};
     QImage bitmap{640, 800, QImage::Format_ARGB32_Premultiplied};
-    std::vector<std::shared_ptr<Layer>> fills, ticks;
-    std::vector<std::shared_ptr<ShapeLayer>> rings;
+    PanelStyle style{1, PaletteID::sea, true, 1};
+    ArcsView arcs;
+    CoreBarsView bars, gpuBar;
+    ProcessRowsView rows;
+    const Rect barsRect{16, 60, 170, 48}, gpuRect{200, 60, 20, 48}, rowsRect{16, 130, 288, 132};
     int frames = 0;
     int sample = 0;
 
@@ -97,81 +70,60 @@ struct Panel {
         bitmap.setDevicePixelRatio(2);
         bitmap.fill(Qt::transparent);
         host.root().setFrame({0, 0, 320, 400});
-        for (int i = 0; i < 12; ++i) {
-            auto track = std::make_shared<Layer>();
-            track->setFrame({16 + i * 14.0, 60, 10, 48});
-            track->setCornerRadius(5);
-            track->setMasksToBounds(true);
-            track->setBackgroundColor(QColor(128, 128, 128, 40));
-            auto fill = std::make_shared<Layer>();
-            fill->setBounds({0, 0, 10, 48});
-            fill->setCornerRadius(5);
-            fill->setBackgroundColor(QColor(60, 140, 220));
-            auto tick = std::make_shared<Layer>();
-            tick->setBounds({0, 0, 6, 1.5});
-            tick->setCornerRadius(0.75);
-            tick->setBackgroundColor(QColor(20, 20, 20, 204));
-            track->addSublayer(fill);
-            track->addSublayer(tick);
-            host.root().addSublayer(track);
-            fills.push_back(fill);
-            ticks.push_back(tick);
-        }
-        for (int i = 0; i < 5; ++i) {
-            auto gauge = ring({16 + i * 40.0, 10, 30, 30}, 4.4);
-            host.root().addSublayer(gauge);
-            rings.push_back(gauge);
-        }
-        QImage content(2 * 220, 2 * 24, QImage::Format_ARGB32_Premultiplied);
-        content.fill(QColor(30, 30, 30, 200));
-        QImage figure(2 * 48, 2 * 24, QImage::Format_ARGB32_Premultiplied);
-        figure.fill(QColor(30, 30, 30, 200));
-        for (int i = 0; i < 5; ++i) {
-            auto row = std::make_shared<Layer>();
-            row->setFrame({16, 130 + i * 28.0, 288, 24});
-            auto highlight = std::make_shared<Layer>();
-            highlight->setFrame({-6, -4, 300, 32});
-            highlight->setCornerRadius(8);
-            highlight->setBackgroundColor(QColor(128, 128, 128, 60));
-            highlight->setOpacity(0);
-            auto picture = std::make_shared<Layer>();
-            picture->setFrame({0, 0, 220, 24});
-            picture->setContents(content);
-            picture->setContentsScale(2);
-            auto value = std::make_shared<Layer>();
-            value->setFrame({240, 0, 48, 24});
-            value->setContents(figure);
-            value->setContentsScale(2);
-            auto share = ring({0, 2, 20, 20}, 2.2);
-            for (const auto& layer : {highlight, picture, value, std::static_pointer_cast<Layer>(share)}) {
-                row->addSublayer(layer);
+        {
+            Transaction still;
+            still.setDisableActions(true);
+            for (auto* view : {&bars, &gpuBar}) {
+                host.root().addSublayer(view->layer());
             }
-            host.root().addSublayer(row);
-            rings.push_back(share);
+            host.root().addSublayer(arcs.layer());
+            host.root().addSublayer(rows.layer());
+            bars.layer()->setFrame(barsRect);
+            gpuBar.layer()->setFrame(gpuRect);
+            arcs.layer()->setFrame({0, 0, 320, 400});
+            rows.layer()->setFrame(rowsRect);
         }
         host.setShown(true);
         newSample();
         frame(); // the first frame takes the whole tree in
     }
 
-    // A new sample: every bar, tick and ring moves to a new value with a follow on top of the running ones.
+    static double wave(double phase) { return 0.5 + 0.45 * std::sin(phase); }
+
+    // A new sample: every bar, tick, ring and row moves to a new value.
     void newSample() {
         ++sample;
-        for (std::size_t i = 0; i < fills.size(); ++i) {
-            double usage = 0.5 + 0.4 * std::sin(sample * 0.7 + static_cast<double>(i));
-            double y = std::max(48 * usage, 4.0) - 24;
-            follow(*fills[i], KeyPath::positionY, fills[i]->position().y - y, static_cast<double>(i) * 0.018);
-            fills[i]->setPosition({5, y});
-            double tickY = 0.75 + (0.5 + 0.5 * std::cos(sample + static_cast<double>(i))) * 46.5;
-            follow(*ticks[i], KeyPath::positionY, ticks[i]->position().y - tickY,
-                   static_cast<double>(i) * 0.018);
-            ticks[i]->setPosition({5, tickY});
+        double s = sample;
+        std::vector<CoreSample> cores;
+        for (int i = 0; i < 12; ++i) {
+            double mhz = 1000 + 2000 * wave(s + i);
+            cores.push_back({i, i < 8 ? 0 : 1, CoreTier::unknown, i + 1, wave(s * 0.7 + i),
+                             Reading<double>::of(mhz), 3500.0});
         }
-        for (std::size_t i = 0; i < rings.size(); ++i) {
-            double end = 0.5 + 0.45 * std::sin(sample * 1.3 + static_cast<double>(i));
-            follow(*rings[i], KeyPath::strokeEnd, rings[i]->strokeEnd() - end, 0);
-            rings[i]->setStrokeEnd(end);
+        bars.update({barsRect, cores, true, 4, 6, std::nullopt}, style);
+        CoreSample gpu{0, 0, CoreTier::unknown, 1, wave(s * 0.9), Reading<double>::of(900 * wave(s)), 1400.0};
+        gpuBar.update({gpuRect, {gpu}, true, 4, 6, Paint::gpu}, style);
+
+        std::vector<ArcItem> rings;
+        for (int i = 0; i < 5; ++i) {
+            rings.push_back({{16 + i * 40.0, 10, 20, 20}, wave(s * 1.3 + i), Paint::performance});
         }
+        arcs.update(rings, style);
+
+        ProcessRowsItem item{rowsRect, {}, 5, 20, 288, 22, 28, Paint::performance};
+        for (int i = 0; i < 5; ++i) {
+            double share = wave(s * 1.1 + i) / (i + 1);
+            char value[16];
+            std::snprintf(value, sizeof value, "%.1f", 100 * share);
+            item.rows.push_back({"pid " + std::to_string(100 + i),
+                                 "Process " + std::to_string(i),
+                                 std::nullopt,
+                                 value,
+                                 "%",
+                                 share,
+                                 {}});
+        }
+        rows.update(item, style);
     }
 
     void advance() {
@@ -185,9 +137,14 @@ struct Panel {
         host.damaged.clear();
         ticker.tick();
         QPainter painter(&bitmap);
+        // Cleared on the whole device pixels the renderer's clip covers, as a widget's repaint region is.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const Rect& rect : host.damaged) {
-            painter.fillRect(QRectF(rect.x, rect.y, rect.width, rect.height), Qt::transparent);
+            QRectF pixels(2 * rect.x, 2 * rect.y, 2 * rect.width, 2 * rect.height);
+            QRect whole = pixels.toAlignedRect();
+            painter.fillRect(
+                QRectF(whole.x() / 2.0, whole.y() / 2.0, whole.width() / 2.0, whole.height() / 2.0),
+                Qt::transparent);
         }
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         Renderer::render(painter, host.root(), ticker.frameTime(), host.damaged);
@@ -202,6 +159,9 @@ void frame(benchmark::State& state) {
         benchmark::DoNotOptimize(panel.bitmap.constBits());
     }
     state.counters["rects"] = static_cast<double>(panel.host.damaged.size());
+    if (const char* path = std::getenv("RUMO_FRAME_PICTURE")) {
+        panel.bitmap.save(path); // what the last frame left in the bitmap, for people to look at
+    }
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 
@@ -215,6 +175,18 @@ void tickOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(tickOnly)->Unit(benchmark::kMicrosecond);
+
+void update(benchmark::State& state) {
+    Panel panel;
+    for (auto _ : state) {
+        panel.clock.advance(1);
+        panel.newSample();
+        state.PauseTiming();
+        panel.frame(); // finished follows out, so they do not pile up
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(update)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

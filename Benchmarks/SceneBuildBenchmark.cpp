@@ -2,9 +2,9 @@
 //   detailedScene  the detailed tier: two columns, the memory list, 9 process rows
 //   fullScene      the full tier: one column, 3 process rows (the panel's first layout)
 // Every module is shown. Steady state: the text caches are warm and the figures change from build to build
-// as live readings do (60 snapshots made from one live sample, their usages, frequencies, rates, memory and
-// watts moved). Each benchmark reports the distinct lines one build asks the typesetter for ("lines") and
-// the lines measured afresh per build at steady state ("measured").
+// as live readings do (60 snapshots made from one live sample, their usages, frequencies, rates, memory,
+// process figures and watts moved). Each benchmark reports the distinct lines one build asks the typesetter
+// for ("lines") and the lines measured afresh per build at steady state ("measured").
 //
 //   bench_SceneBuildBenchmark [--sketch=FOLDER] [google benchmark flags]
 //
@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -68,11 +69,18 @@ double moved(double value, int step, double by) {
     return value * (1 + by * static_cast<double>(step % 7 - 3));
 }
 
-// One live sample, then copies whose figures move the way a second of readings moves them.
+// One live sample, then copies whose figures move the way a second of readings moves them. Without a
+// process list (the helper is not beside the benchmark) the demonstration list stands in, so the process
+// rows are built as the panel builds them.
 std::vector<Snapshot> liveSnapshots(int count) {
     rumo::SystemSampler sampler;
     sampler.sampleNow();
-    const Snapshot live = sampler.sampleNow(); // the second has rates
+    Snapshot live = sampler.sampleNow(); // the second has rates
+    if (!live.processes.hasValue()) {
+        std::printf("no process list (%s): the demonstration list stands in\n",
+                    live.processes.reason().value_or("").c_str());
+        live.processes = Snapshot::sample(8, 4, 24).processes;
+    }
     std::vector<Snapshot> snapshots;
     for (int i = 0; i < count; ++i) {
         Snapshot snapshot = live;
@@ -97,6 +105,18 @@ std::vector<Snapshot> liveSnapshots(int count) {
             snapshot.network =
                 rumo::Reading<rumo::NetworkSample>::of({moved(network->downBytesPerSecond + 1000, i, 0.3),
                                                         moved(network->upBytesPerSecond + 1000, i, 0.2)});
+        }
+        if (const rumo::ProcessList* processes = live.processes.valuePtr()) {
+            rumo::ProcessList changed = *processes;
+            // One factor for every process, so the lists keep their order.
+            for (auto* list : {&changed.top, &changed.byMemory}) {
+                for (rumo::ProcessSample& process : *list) {
+                    process.cpuPercent = moved(process.cpuPercent, i, 0.1);
+                    process.memoryBytes =
+                        static_cast<std::uint64_t>(moved(static_cast<double>(process.memoryBytes), i, 0.02));
+                }
+            }
+            snapshot.processes = rumo::Reading<rumo::ProcessList>::of(std::move(changed));
         }
         if (const rumo::PowerSample* power = live.power.valuePtr()) {
             rumo::PowerSample changed = *power;

@@ -1,23 +1,36 @@
 # Shared compile settings and the helpers that turn a folder into a library or a test suite.
 
-add_library(rumo_options INTERFACE)
-target_compile_options(rumo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+# rumo_warnings: the warnings alone, for what must never carry a sanitizer runtime (the helper copy that
+# runs set-user-ID in tests). rumo_options: those plus the sanitizers of a checked build.
+add_library(rumo_warnings INTERFACE)
+target_compile_options(rumo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
-if(RUMO_WERROR)
-  target_compile_options(rumo_options INTERFACE -Werror)
+# GCC 12's optimiser reports impossible overlaps in "literal" + std::string (its bug 105329), so optimised
+# builds would fail with -Werror on correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rumo_warnings INTERFACE -Wno-restrict)
 endif()
+if(RUMO_WERROR)
+  target_compile_options(rumo_warnings INTERFACE -Werror)
+endif()
+add_library(rumo_options INTERFACE)
+target_link_libraries(rumo_options INTERFACE rumo_warnings)
 if(RUMO_SANITIZE)
   target_compile_options(rumo_options INTERFACE -fsanitize=address,undefined
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(rumo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# rumo_module(NAME [DEPS libs...]): a static library of every source under Sources/NAME.
+# rumo_module(NAME [EXCLUDE files...] [DEPS libs...]): a static library of every source under Sources/NAME
+# but the EXCLUDE ones (relative to the folder), which another library of the folder compiles.
 function(rumo_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     return() # a module with nothing in it yet
   endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace rumo::helper {
 
@@ -24,37 +25,72 @@ void cleanName(char* name) {
     }
 }
 
-Batcher::Batcher(sys::ProcessTable& table)
+Batcher::Batcher(sys::ProcessTable& table, unsigned fullPass)
     : table_(table)
-    , pids_(new std::int32_t[processLimit]()) {
-    previous_.reserve(1024);
-    current_.reserve(1024);
-    rows_.reserve(1024);
+    , pids_(new std::int32_t[processLimit]())
+    , fullPass_(std::max(fullPass, 1u)) {
+    // Room for the most processes a batch reads, taken once: a list never moves (a move would leave the
+    // old block behind in the heap), and pages no batch fills are never touched, so they cost nothing.
+    previous_.reserve(processLimit);
+    current_.reserve(processLimit);
+    rows_.reserve(processLimit);
+    names_.reserve(processLimit * 16);
 }
 
-void Batcher::batch(std::uint64_t now, std::string& out) {
-    const std::size_t n = table_.list(pids_.get(), processLimit);
-    current_.clear();
-    rows_.clear();
-
+bool Batcher::readProcesses(std::size_t count) {
+    const bool full = sinceFullPass_ == 0;
     // Both lists ascend by pid, so one walk pairs each process with its previous reading.
     std::size_t at = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t pid = pids_[i];
-        sys::ProcUsage usage;
-        if (pid <= 0 || !table_.usage(pid, usage)) {
+        if (pid <= 0) {
+            continue;
+        }
+        sys::ProcStat stat;
+        auto read = table_.stat(pid, stat);
+        if (read != sys::ProcRead::ok) {
+            if (read == sys::ProcRead::failed) {
+                return false;
+            }
             continue;
         }
         while (at < previous_.size() && previous_[at].pid < pid) {
             ++at;
         }
-        if (at < previous_.size() && previous_[at].pid == pid && previous_[at].start == usage.startTime &&
-            previous_[at].ticks <= usage.cpuTime) {
-            rows_.push_back(Row{pid, static_cast<std::uint32_t>(rows_.size()),
-                                usage.cpuTime - previous_[at].ticks, usage.footprint});
+        const Entry* before =
+            at < previous_.size() && previous_[at].pid == pid && previous_[at].startTime == stat.startTime
+                ? &previous_[at]
+                : nullptr;
+        std::uint64_t footprint = 0;
+        if (!full && before && before->unchangedIn(stat)) {
+            footprint = before->footprint;
+        } else if ((read = table_.footprint(pid, footprint)) != sys::ProcRead::ok) {
+            if (read == sys::ProcRead::failed) {
+                return false;
+            }
+            continue;
         }
-        current_.push_back(Usage{pid, usage.startTime, usage.cpuTime});
+        if (before && before->cpuTime <= stat.cpuTime) {
+            rows_.push_back(Row{pid, static_cast<std::uint32_t>(current_.size()),
+                                stat.cpuTime - before->cpuTime, footprint});
+        }
+        current_.push_back(Entry{pid, static_cast<std::uint32_t>(names_.size()), footprint, stat.cpuTime,
+                                 stat.startTime, stat.minorFaults, stat.majorFaults, stat.residentPages});
+        stat.name[sizeof stat.name - 1] = 0;
+        names_.append(stat.name, std::strlen(stat.name) + 1);
     }
+    return true;
+}
+
+bool Batcher::batch(std::uint64_t now, std::string& out) {
+    current_.clear();
+    rows_.clear();
+    names_.clear();
+    const auto count = table_.list(pids_.get(), processLimit);
+    if (!count || !readProcesses(*count)) {
+        return false;
+    }
+    sinceFullPass_ = (sinceFullPass_ + 1) % fullPass_;
 
     out += "rumo-helper ";
     appendNumber(out, protocolVersion);
@@ -73,7 +109,7 @@ void Batcher::batch(std::uint64_t now, std::string& out) {
             if (a.*second != b.*second) {
                 return a.*second > b.*second;
             }
-            return a.order < b.order;
+            return a.entry < b.entry;
         });
         for (std::ptrdiff_t i = 0; i < shown; ++i) {
             write(rows_[static_cast<std::size_t>(i)], out);
@@ -88,19 +124,19 @@ void Batcher::batch(std::uint64_t now, std::string& out) {
     previous_.swap(current_);
     previousTime_ = now;
     hasPrevious_ = true;
+    return true;
 }
 
 void Batcher::write(const Row& row, std::string& out) {
-    table_.name(row.pid, name_);
-    name_[sizeof name_ - 1] = 0;
-    cleanName(name_);
+    char* name = names_.data() + current_[row.entry].name;
+    cleanName(name);
     appendNumber(out, static_cast<std::uint64_t>(row.pid));
     out += ' ';
     appendNumber(out, row.used);
     out += ' ';
     appendNumber(out, row.footprint);
     out += ' ';
-    out += name_;
+    out += name;
     out += '\n';
 }
 

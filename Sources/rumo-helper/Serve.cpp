@@ -57,8 +57,7 @@ int serve(int input, int output, Batcher& batcher, std::uint64_t (*now)()) {
         auto requests = std::count(chunk, chunk + n, '\n');
         for (; requests > 0; --requests) {
             out.clear();
-            batcher.batch(now(), out);
-            if (!writeAll(output, out)) {
+            if (!batcher.batch(now(), out) || !writeAll(output, out)) {
                 return 1;
             }
         }

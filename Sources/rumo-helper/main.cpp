@@ -32,6 +32,9 @@ int main() {
     ::signal(SIGPIPE, SIG_IGN);
 
     rumo::sys::ProcDirectory table(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!table.valid()) {
+        return 1;
+    }
     rumo::helper::Batcher batcher(table);
     return rumo::helper::serve(0, 1, batcher, now);
 }

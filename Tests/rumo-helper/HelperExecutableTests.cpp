@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <linux/close_range.h>
 #include <linux/capability.h>
 #include <map>
 #include <poll.h>
@@ -19,6 +20,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
@@ -31,6 +34,8 @@ using testing::BatchOutput;
 using namespace std::chrono_literals;
 
 const std::string builtHelper = std::string(RUMO_BINARY_DIR) + "/Sources/rumo-helper/rumo-helper";
+// The same helper without sanitizers: the only build that may run set-user-ID.
+const std::string unsanitizedHelper = RUMO_UNSANITIZED_HELPER;
 
 // A child that spins under the given name until it is killed, so that it shows in the CPU list.
 class Spinner {
@@ -63,8 +68,13 @@ private:
 
 struct Start {
     bool closeStandardError = false;
-    // Runs in the child before exec (for the set-user-ID cases).
-    void (*beforeExec)() = nullptr;
+    // The set-user-ID cases, in the child before exec: `isolate` runs as root, then the program is opened
+    // (with `viaDescriptor`: its folder admits root alone, and a descriptor opened after `isolate` lies in
+    // the child's own mount namespace, where the set-user-ID bit counts), then `becomeUser`.
+    void (*isolate)() = nullptr;
+    bool viaDescriptor = false;
+    void (*becomeUser)() = nullptr;
+    rlim_t descriptorLimit = 0; // RLIMIT_NOFILE, when not 0
 };
 
 class Helper {
@@ -83,12 +93,29 @@ public:
             } else {
                 ::dup2(err[1], 2);
             }
-            if (start.beforeExec) {
-                start.beforeExec();
+            if (start.isolate) {
+                start.isolate();
+            }
+            const int program = start.viaDescriptor ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+            if (start.viaDescriptor && program < 0) {
+                ::_exit(126);
+            }
+            if (start.becomeUser) {
+                start.becomeUser();
             }
             char* argv[] = {const_cast<char*>("rumo-helper"), nullptr};
             char* envp[] = {const_cast<char*>("RUMO_TEST=1"), nullptr};
-            ::execve(path.c_str(), argv, envp);
+            // Whatever the test runner left open stays behind: the helper sees only its three.
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            if (start.descriptorLimit > 0) {
+                const rlimit limit{start.descriptorLimit, start.descriptorLimit};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            if (program >= 0) {
+                ::fexecve(program, argv, envp);
+            } else {
+                ::execve(path.c_str(), argv, envp);
+            }
             ::_exit(127);
         }
         ::close(in[0]);
@@ -307,51 +334,124 @@ TEST(HelperExecutable, RunsWithItsStandardErrorClosed) {
     EXPECT_EQ(helper.wait(), 0);
 }
 
+TEST(HelperExecutable, TooFewDescriptorsToReadProcessesEndTheHelperInsteadOfAnEmptyBatch) {
+    // 0 to 2 and /proc take four; the listing a fifth, a process's file a sixth. The copy without
+    // sanitizers, since their runtime needs descriptors of its own.
+    for (rlim_t limit : {4, 5}) {
+        Helper helper(unsanitizedHelper, Start{.descriptorLimit = limit});
+        helper.send("\n");
+        helper.closeInput();
+        EXPECT_EQ(helper.readBatch(), "") << limit;
+        EXPECT_EQ(helper.wait(), 1) << limit;
+    }
+    Helper enough(unsanitizedHelper, Start{.descriptorLimit = 6});
+    enough.send("\n\n");
+    EXPECT_TRUE(BatchOutput::parse(enough.readBatch()).whole);
+    auto batch = BatchOutput::parse(enough.readBatch());
+    EXPECT_TRUE(batch.whole);
+    EXPECT_FALSE(batch.cpu.empty());
+    enough.closeInput();
+    EXPECT_EQ(enough.wait(), 0);
+}
+
 bool inBoundingSet(int capability) {
     return ::prctl(PR_CAPBSET_READ, capability, 0, 0, 0) == 1;
 }
 
-// A copy owned by root with the set-user-ID bit, as the privileged install is, removed again at the end;
-// an empty path when this machine cannot show it: not root, a file system mounted nosuid, or a container
-// where exec grants no privilege (no_new_privs) or the copy could not change its ids.
+constexpr uid_t nobody = 65534;
+
+// Each run's copy lies in a folder of this form; the pid is the test program's.
+const std::regex copyFolderName(R"(rumo-helper-setuid-([0-9]+)(-.*)?)");
+
+// A sanitizer runtime reads its options from the environment before main: a set-user-ID copy of it would
+// do so as root for whoever runs it.
+bool carriesSanitizerRuntime(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* mark : {"__asan_", "__ubsan_", "__tsan_", "__msan_", "__lsan_", "__hwasan_"}) {
+        if (bytes.find(mark) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Folders that a killed run left behind (their copy is unreachable to other users, but still root's).
+void removeOrphanedCopies(const std::filesystem::path& temp) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+        std::smatch m;
+        const auto name = entry.path().filename().string();
+        struct stat st {};
+        if (std::regex_match(name, m, copyFolderName) && ::lstat(entry.path().c_str(), &st) == 0 &&
+            S_ISDIR(st.st_mode) && st.st_uid == 0 && ::kill(std::stoi(m[1]), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+    }
+}
+
+// A temporary folder that no other user can rename or replace: root's, and not writable by others
+// unless sticky.
+bool safeParent(const std::filesystem::path& temp) {
+    struct stat st {};
+    return ::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0 &&
+           ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+// The helper built without sanitizers, copied root-owned with the set-user-ID bit, as the privileged install
+// is, into a fresh folder only root may enter (so that even a copy a killed run leaves behind is of no use
+// to anyone else), and removed with its folder at the end. No copy when this is not root.
 class PrivilegedCopy {
 public:
     PrivilegedCopy() {
-        if (::geteuid() != 0 || ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) != 0 || !inBoundingSet(CAP_SETUID) ||
-            !inBoundingSet(CAP_SETGID)) {
-            return;
-        }
-        struct statvfs fs {};
         const auto temp = std::filesystem::temp_directory_path();
-        if (::statvfs(temp.c_str(), &fs) != 0 || (fs.f_flag & ST_NOSUID) != 0) {
+        if (::geteuid() != 0 || !safeParent(temp)) {
             return;
         }
-        dir_ = temp / ("rumo-helper-setuid-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        std::filesystem::permissions(dir_, std::filesystem::perms(0755));
-        auto copy = dir_ / "rumo-helper";
-        std::filesystem::copy_file(builtHelper, copy, std::filesystem::copy_options::overwrite_existing);
-        if (::chown(copy.c_str(), 0, 0) == 0 && ::chmod(copy.c_str(), 04755) == 0) {
+        if (carriesSanitizerRuntime(unsanitizedHelper)) {
+            ADD_FAILURE() << unsanitizedHelper << " is a sanitizer build; it must never run set-user-ID";
+            return;
+        }
+        removeOrphanedCopies(temp);
+        std::string folder =
+            (temp / ("rumo-helper-setuid-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+        if (::mkdtemp(folder.data()) == nullptr) {
+            ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+            return;
+        }
+        folder_ = folder;
+        EXPECT_EQ(::chmod(folder.c_str(), 0700), 0);
+        const auto copy = folder_ / "rumo-helper";
+        std::error_code error;
+        std::filesystem::copy_file(unsanitizedHelper, copy, error);
+        if (!error && ::chown(copy.c_str(), 0, 0) == 0 && ::chmod(copy.c_str(), 04755) == 0) {
             path_ = copy.string();
         }
     }
     ~PrivilegedCopy() {
-        if (!dir_.empty()) {
+        if (!folder_.empty()) {
             std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
+            std::filesystem::remove_all(folder_, ignored);
         }
     }
     PrivilegedCopy(const PrivilegedCopy&) = delete;
     PrivilegedCopy& operator=(const PrivilegedCopy&) = delete;
 
+    const std::filesystem::path& folder() const { return folder_; }
     const std::string& path() const { return path_; }
+    // False when this machine cannot show a set-user-ID start: not root, a file system mounted nosuid, or
+    // a container where exec grants no privilege (no_new_privs) or the copy could not change its ids.
+    bool runsSetUserId() const {
+        struct statvfs fs {};
+        return !path_.empty() && ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 0 && inBoundingSet(CAP_SETUID) &&
+               inBoundingSet(CAP_SETGID) && ::statvfs(path_.c_str(), &fs) == 0 &&
+               (fs.f_flag & ST_NOSUID) == 0;
+    }
 
 private:
-    std::filesystem::path dir_;
+    std::filesystem::path folder_;
     std::string path_;
 };
-
-constexpr uid_t nobody = 65534;
 
 void becomeNobody() {
     if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
@@ -360,13 +460,12 @@ void becomeNobody() {
     }
 }
 
-// A /proc of its own that hides other users' processes, then the user nobody.
-void hidePidsThenBecomeNobody() {
+// A /proc of its own that hides other users' processes.
+void hidePids() {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0) {
         ::_exit(77);
     }
-    becomeNobody();
 }
 
 std::map<std::string, std::string> statusOf(pid_t pid) {
@@ -384,12 +483,48 @@ std::map<std::string, std::string> statusOf(pid_t pid) {
     return fields;
 }
 
+TEST(HelperExecutable, SetUserIdCopyLiesWhereNoOtherUserCanReachItAndGoesWithItsFolder) {
+    std::filesystem::path folder;
+    {
+        PrivilegedCopy copy;
+        if (copy.path().empty()) {
+            GTEST_SKIP() << "needs root to make a root-owned copy";
+        }
+        folder = copy.folder();
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+        // As another user: neither the folder nor the copy in it can be opened, listed or looked at.
+        pid_t child = ::fork();
+        if (child == 0) {
+            becomeNobody();
+            struct stat seen {};
+            int reached = 0;
+            reached |= ::open(folder.c_str(), O_RDONLY | O_DIRECTORY) >= 0 || errno != EACCES ? 1 : 0;
+            reached |= ::stat(copy.path().c_str(), &seen) == 0 || errno != EACCES ? 2 : 0;
+            reached |= ::open(copy.path().c_str(), O_RDONLY) >= 0 || errno != EACCES ? 4 : 0;
+            reached |= ::chdir(folder.c_str()) == 0 || errno != EACCES ? 8 : 0;
+            ::_exit(reached);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 126) {
+            GTEST_SKIP() << "cannot become another user here";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "reached (1 folder, 2 stat, 4 open, 8 chdir)";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 TEST(HelperExecutable, SetUserIdCopyGivesUpRootBeforeAnswering) {
     PrivilegedCopy copy;
-    if (copy.path().empty()) {
+    if (!copy.runsSetUserId()) {
         GTEST_SKIP() << "needs root and a file system that honours set-user-ID";
     }
-    Helper helper(copy.path(), Start{.beforeExec = becomeNobody});
+    Helper helper(copy.path(), Start{.viaDescriptor = true, .becomeUser = becomeNobody});
     helper.send("\n");
     ASSERT_TRUE(BatchOutput::parse(helper.readBatch()).whole);
     auto status = statusOf(helper.pid());
@@ -398,6 +533,11 @@ TEST(HelperExecutable, SetUserIdCopyGivesUpRootBeforeAnswering) {
     EXPECT_EQ(status["CapPrm"], "0000000000000000");
     EXPECT_EQ(status["CapEff"], "0000000000000000");
     EXPECT_EQ(status["NoNewPrivs"], "1");
+    // Proof that it started as root: a process that has been root stays undumpable, and the kernel then
+    // gives its /proc files to root, whoever it runs as.
+    struct stat own {};
+    ASSERT_EQ(::stat(("/proc/" + std::to_string(helper.pid()) + "/status").c_str(), &own), 0);
+    EXPECT_EQ(own.st_uid, 0u);
     helper.closeInput();
     EXPECT_EQ(helper.wait(), 0);
     EXPECT_EQ(helper.standardError(), "");
@@ -405,11 +545,11 @@ TEST(HelperExecutable, SetUserIdCopyGivesUpRootBeforeAnswering) {
 
 TEST(HelperExecutable, UnderHiddenPidsKeepsOnlyTheCapabilityToReadOthers) {
     PrivilegedCopy copy;
-    if (copy.path().empty() || !inBoundingSet(CAP_SYS_PTRACE)) {
+    if (!copy.runsSetUserId() || !inBoundingSet(CAP_SYS_PTRACE)) {
         GTEST_SKIP() << "needs root with CAP_SYS_PTRACE and a file system that honours set-user-ID";
     }
     Spinner rootsOwn("rumo-spinner");
-    Helper helper(copy.path(), Start{.beforeExec = hidePidsThenBecomeNobody});
+    Helper helper(copy.path(), Start{.isolate = hidePids, .viaDescriptor = true, .becomeUser = becomeNobody});
     helper.send("\n");
     auto first = helper.readBatch(5s);
     if (first.empty() && helper.wait() == 77) {

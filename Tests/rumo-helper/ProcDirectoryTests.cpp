@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace rumo::sys {
@@ -29,28 +33,86 @@ TEST(ProcDirectory, ListsProcessIdsAscendingAndSkipsOtherEntries) {
     EXPECT_LT(pids[0], pids[1]);
 }
 
-TEST(ProcDirectory, ReadsCpuStartAndFootprint) {
+TEST(ProcDirectory, ReadsTheStatLineAndTheFootprint) {
+    struct Case {
+        std::int32_t pid;
+        ProcRead statRead;
+        std::uint64_t ticks, start, minor, major, resident;
+        const char* name;
+        ProcRead footprintRead;
+        std::uint64_t footprint;
+    };
+    const Case cases[] = {
+        {1, ProcRead::ok, 400, 12, 1000, 10, 3000, "systemd", ProcRead::ok, (4000 + 100) * 1024ULL},
+        {7, ProcRead::ok, 35, 5, 0, 0, 0, "kworker/0:1-events", ProcRead::ok, 0}, // no memory lines
+        {300, ProcRead::ok, 10, 4000, 0, 0, 0, "odd) (na\nme", ProcRead::ok, 512 * 1024ULL},
+        {42, ProcRead::ok, 2, 900, 0, 0, 0, "gone", ProcRead::gone, 0}, // no status
+        {12345, ProcRead::gone, 0, 0, 0, 0, 0, "", ProcRead::gone, 0},
+    };
     ProcDirectory table{Root(listing)};
-    ProcUsage usage;
-    ASSERT_TRUE(table.usage(1, usage));
-    EXPECT_EQ(usage, (ProcUsage{400 * tick(), 12 * tick(), (4000 + 100) * 1024ULL}));
-    ASSERT_TRUE(table.usage(7, usage)); // a kernel thread has no memory lines
-    EXPECT_EQ(usage, (ProcUsage{35 * tick(), 5 * tick(), 0}));
-    ASSERT_TRUE(table.usage(300, usage)); // the name holds ") (" and a newline
-    EXPECT_EQ(usage, (ProcUsage{10 * tick(), 4000 * tick(), 512 * 1024ULL}));
-    EXPECT_FALSE(table.usage(42, usage)); // no status
-    EXPECT_FALSE(table.usage(12345, usage));
+    for (const auto& c : cases) {
+        ProcStat stat;
+        ASSERT_EQ(table.stat(c.pid, stat), c.statRead) << c.pid;
+        std::uint64_t footprint = 0;
+        EXPECT_EQ(table.footprint(c.pid, footprint), c.footprintRead) << c.pid;
+        if (c.statRead != ProcRead::ok) {
+            continue;
+        }
+        EXPECT_EQ(stat.cpuTime, c.ticks * tick()) << c.pid;
+        EXPECT_EQ(stat.startTime, c.start * tick()) << c.pid;
+        EXPECT_EQ(stat.minorFaults, c.minor) << c.pid;
+        EXPECT_EQ(stat.majorFaults, c.major) << c.pid;
+        EXPECT_EQ(stat.residentPages, c.resident) << c.pid;
+        EXPECT_STREQ(stat.name, c.name) << c.pid;
+        if (c.footprintRead == ProcRead::ok) {
+            EXPECT_EQ(footprint, c.footprint) << c.pid;
+        }
+    }
 }
 
-TEST(ProcDirectory, NamesComeWithoutTheFileLineEnd) {
-    ProcDirectory table{Root(listing)};
-    char name[ProcessTable::nameSize];
-    table.name(1, name);
-    EXPECT_STREQ(name, "systemd");
-    table.name(300, name);
-    EXPECT_STREQ(name, "odd) (na\nme");
-    table.name(42, name);
-    EXPECT_STREQ(name, "");
+TEST(ProcDirectory, TakesTheNameFromTheStatLineAsCommHoldsIt) {
+    // This process's own name, as the kernel keeps it: stat and comm show the same text.
+    ASSERT_EQ(::prctl(PR_SET_NAME, "rumo) (x\ny", 0, 0, 0), 0);
+    std::ifstream comm("/proc/self/comm");
+    std::string fromComm((std::istreambuf_iterator<char>(comm)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(fromComm.ends_with('\n'));
+    fromComm.pop_back(); // the file's own line end
+    ProcDirectory table{Root::system()};
+    ProcStat stat;
+    ASSERT_EQ(table.stat(::getpid(), stat), ProcRead::ok);
+    EXPECT_EQ(std::string(stat.name), fromComm);
+    EXPECT_EQ(std::string(stat.name), "rumo) (x\ny");
+}
+
+TEST(ProcDirectory, RunningOutOfDescriptorsFailsTheReaderRatherThanLosingProcesses) {
+    // In a child: it uses up every descriptor it may have.
+    pid_t child = ::fork();
+    if (child == 0) {
+        ProcDirectory table{Root(listing)};
+        std::int32_t pids[16];
+        int problems = table.list(pids, 16) == 4u ? 0 : 1;
+        rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            ::_exit(77);
+        }
+        while (::dup(0) >= 0) {
+        }
+        ProcStat stat;
+        std::uint64_t footprint = 0;
+        problems |= table.stat(1, stat) == ProcRead::failed ? 0 : 2;
+        problems |= table.footprint(1, footprint) == ProcRead::failed ? 0 : 4;
+        // A new listing needs a descriptor of its own.
+        ProcDirectory fresh{::open(listing.c_str(), O_RDONLY | O_DIRECTORY)};
+        problems |= !fresh.valid() && !fresh.list(pids, 16) ? 0 : 8;
+        ::_exit(problems);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot lower the descriptor limit";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 listing, 2 stat, 4 status, 8 a new listing";
 }
 
 TEST(ProcDirectory, FindsTheFootprintPastAStatusLineLongerThanItsBuffer) {
@@ -63,9 +125,9 @@ TEST(ProcDirectory, FindsTheFootprintPastAStatusLineLongerThanItsBuffer) {
     }
     std::ofstream(dir / "proc/5/status") << "Name:\tx\n" << groups << "\nRssAnon:\t 8 kB\nVmSwap:\t 2 kB\n";
     ProcDirectory table{Root(dir.string())};
-    ProcUsage usage;
-    EXPECT_TRUE(table.usage(5, usage));
-    EXPECT_EQ(usage.footprint, 10 * 1024ULL);
+    std::uint64_t footprint = 0;
+    EXPECT_EQ(table.footprint(5, footprint), ProcRead::ok);
+    EXPECT_EQ(footprint, 10 * 1024ULL);
     std::filesystem::remove_all(dir);
 }
 
@@ -105,9 +167,9 @@ TEST(ProcDirectory, FeedsTheHelperBatchWithMendedNames) {
     ProcDirectory table{Root(listing)};
     helper::Batcher batcher(table);
     std::string out;
-    batcher.batch(1, out);
+    ASSERT_TRUE(batcher.batch(1, out));
     out.clear();
-    batcher.batch(2, out);
+    ASSERT_TRUE(batcher.batch(2, out));
     auto batch = testing::BatchOutput::parse(out);
     EXPECT_TRUE(batch.whole) << out;
     EXPECT_EQ(batch.memory, (std::vector<std::string>{"1 0 4198400 systemd", "300 0 524288 odd) (na?me",

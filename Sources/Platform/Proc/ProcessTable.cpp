@@ -40,6 +40,12 @@ int openAt(int dirFd, std::int32_t pid, const char* file) {
     return fd;
 }
 
+// Running out of descriptors or memory fails the reader; anything else means this process is gone or
+// not ours to read.
+ProcRead readFailure(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOMEM ? ProcRead::failed : ProcRead::gone;
+}
+
 ssize_t readSome(int fd, char* buffer, std::size_t size) {
     ssize_t n;
     do {
@@ -48,8 +54,9 @@ ssize_t readSome(int fd, char* buffer, std::size_t size) {
     return n;
 }
 
-// Fills `buffer` from the file (up to its size); the byte count, or -1.
-ssize_t readFile(int fd, char* buffer, std::size_t size) {
+// A one-line file into `buffer` (up to its size); the byte count, or -1. It stops at the line end, which
+// spares the read that would only find the end of the file.
+ssize_t readLineFile(int fd, char* buffer, std::size_t size) {
     std::size_t have = 0;
     while (have < size) {
         ssize_t n = readSome(fd, buffer + have, size - have);
@@ -60,6 +67,9 @@ ssize_t readFile(int fd, char* buffer, std::size_t size) {
             break;
         }
         have += static_cast<std::size_t>(n);
+        if (buffer[have - 1] == '\n') {
+            break;
+        }
     }
     return static_cast<ssize_t>(have);
 }
@@ -142,6 +152,32 @@ bool readFootprint(int fd, std::uint64_t& footprint) {
     return true;
 }
 
+// The fields numbered `wanted` (ascending, from 3 on) of a stat line into `values`, reading `rest` from
+// just after the name's ')'; false when one is missing or not a number.
+template <std::size_t N>
+bool statFields(std::string_view rest, const int (&wanted)[N], std::uint64_t (&values)[N]) {
+    std::size_t next = 0;
+    for (int field = 3; next < N; ++field) {
+        if (rest.empty() || rest.front() != ' ') {
+            return false;
+        }
+        rest.remove_prefix(1);
+        if (field == wanted[next]) {
+            if (!parseNumber(rest, values[next])) {
+                return false;
+            }
+            ++next;
+        } else {
+            auto end = rest.find(' ');
+            if (end == 0 || end == std::string_view::npos) {
+                return false;
+            }
+            rest.remove_prefix(end);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<ProcStatTimes> parseProcStat(std::string_view stat) {
@@ -149,29 +185,13 @@ std::optional<ProcStatTimes> parseProcStat(std::string_view stat) {
     if (paren == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string_view rest = stat.substr(paren + 1);
-    ProcStatTimes times;
-    // After the name the state is field 3; utime, stime and starttime are fields 14, 15 and 22.
-    for (int field = 3; field <= 22; ++field) {
-        if (rest.empty() || rest.front() != ' ') {
-            return std::nullopt;
-        }
-        rest.remove_prefix(1);
-        if (field == 14 || field == 15 || field == 22) {
-            std::uint64_t value = 0;
-            if (!parseNumber(rest, value)) {
-                return std::nullopt;
-            }
-            (field == 14 ? times.userTicks : field == 15 ? times.systemTicks : times.startTicks) = value;
-        } else {
-            auto next = rest.find(' ');
-            if (next == 0 || next == std::string_view::npos) {
-                return std::nullopt;
-            }
-            rest.remove_prefix(next);
-        }
+    // utime, stime and starttime.
+    static constexpr int wanted[] = {14, 15, 22};
+    std::uint64_t values[3] = {};
+    if (!statFields(stat.substr(paren + 1), wanted, values)) {
+        return std::nullopt;
     }
-    return times;
+    return ProcStatTimes{values[0], values[1], values[2]};
 }
 
 ProcDirectory::ProcDirectory(const Root& root)
@@ -192,27 +212,31 @@ ProcDirectory::~ProcDirectory() {
     }
 }
 
-std::size_t ProcDirectory::list(std::int32_t* pids, std::size_t capacity) {
+std::optional<std::size_t> ProcDirectory::list(std::int32_t* pids, std::size_t capacity) {
     if (fd_ < 0) {
-        return 0;
+        return std::nullopt;
     }
     if (!dir_) {
         int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (copy < 0) {
-            return 0;
+            return std::nullopt;
         }
         dir_ = ::fdopendir(copy);
         if (!dir_) {
             ::close(copy);
-            return 0;
+            return std::nullopt;
         }
     } else {
         ::rewinddir(dir_);
     }
     std::size_t count = 0;
     while (count < capacity) {
+        errno = 0;
         const dirent* entry = ::readdir(dir_);
         if (!entry) {
+            if (errno != 0) {
+                return std::nullopt; // a part of a listing would pass for all of it
+            }
             break;
         }
         std::string_view name = entry->d_name;
@@ -228,59 +252,57 @@ std::size_t ProcDirectory::list(std::int32_t* pids, std::size_t capacity) {
     return count;
 }
 
-bool ProcDirectory::usage(std::int32_t pid, ProcUsage& usage) {
+ProcRead ProcDirectory::stat(std::int32_t pid, ProcStat& stat) {
     if (fd_ < 0 || pid <= 0) {
-        return false;
+        return ProcRead::gone;
     }
     int fd = openAt(fd_, pid, "stat");
     if (fd < 0) {
-        return false;
+        return readFailure(errno);
     }
     char buffer[2048];
-    ssize_t n = readFile(fd, buffer, sizeof buffer);
+    ssize_t n = readLineFile(fd, buffer, sizeof buffer);
+    const int error = errno;
     ::close(fd);
-    if (n <= 0) {
-        return false;
+    if (n < 0) {
+        return readFailure(error);
     }
-    auto times = parseProcStat(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (!times) {
-        return false;
+    // "<pid> (<name>) <state> ...": the name runs from the first '(' to the last ')'.
+    std::string_view line(buffer, static_cast<std::size_t>(n));
+    auto open = line.find('(');
+    auto close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) {
+        return ProcRead::gone;
     }
-    fd = openAt(fd_, pid, "status");
-    if (fd < 0) {
-        return false;
+    // Fields 10, 12, 14, 15, 22, 24: minflt, majflt, utime, stime, starttime, rss.
+    static constexpr int wanted[] = {10, 12, 14, 15, 22, 24};
+    std::uint64_t values[6] = {};
+    if (!statFields(line.substr(close + 1), wanted, values)) {
+        return ProcRead::gone;
     }
-    std::uint64_t footprint = 0;
-    bool read = readFootprint(fd, footprint);
-    ::close(fd);
-    if (!read) {
-        return false;
-    }
-    usage.cpuTime = (times->userTicks + times->systemTicks) * nanosecondsPerTick_;
-    usage.startTime = times->startTicks * nanosecondsPerTick_;
-    usage.footprint = footprint;
-    return true;
+    stat.minorFaults = values[0];
+    stat.majorFaults = values[1];
+    stat.cpuTime = (values[2] + values[3]) * nanosecondsPerTick_;
+    stat.startTime = values[4] * nanosecondsPerTick_;
+    stat.residentPages = values[5];
+    const auto length = std::min(close - open - 1, sizeof stat.name - 1);
+    std::memcpy(stat.name, line.data() + open + 1, length);
+    stat.name[length] = 0;
+    return ProcRead::ok;
 }
 
-void ProcDirectory::name(std::int32_t pid, char (&buffer)[nameSize]) {
-    buffer[0] = 0;
+ProcRead ProcDirectory::footprint(std::int32_t pid, std::uint64_t& bytes) {
     if (fd_ < 0 || pid <= 0) {
-        return;
+        return ProcRead::gone;
     }
-    int fd = openAt(fd_, pid, "comm");
+    int fd = openAt(fd_, pid, "status");
     if (fd < 0) {
-        return;
+        return readFailure(errno);
     }
-    ssize_t n = readFile(fd, buffer, nameSize - 1);
+    const bool read = readFootprint(fd, bytes);
+    const int error = errno;
     ::close(fd);
-    if (n <= 0) {
-        return;
-    }
-    auto length = static_cast<std::size_t>(n);
-    if (buffer[length - 1] == '\n') {
-        --length; // the file's own line end, not part of the name
-    }
-    buffer[length] = 0;
+    return read ? ProcRead::ok : readFailure(error);
 }
 
 } // namespace rumo::sys

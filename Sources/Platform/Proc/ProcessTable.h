@@ -1,6 +1,7 @@
 #pragma once
-// The process listing: every process's CPU time, start and memory footprint, and its name. Written against
-// libc only, so that rumo-helper compiles the same files without the rest of the app.
+// The process listing: every process's stat line (CPU time, start, what shows a change of memory, and its
+// name) and, when asked, its memory footprint. Written against libc only, so that rumo-helper links it
+// without the rest of the app (it is the PlatformLibc library).
 
 #include "Platform/Root.h"
 
@@ -12,26 +13,34 @@
 
 namespace rumo::sys {
 
-// One process as the listing reads it.
-struct ProcUsage {
+inline constexpr std::size_t procNameSize = 64;
+
+// One process's PID/stat as the listing reads it.
+struct ProcStat {
     std::uint64_t cpuTime = 0;   // user plus system, nanoseconds
     std::uint64_t startTime = 0; // nanoseconds after boot; with the pid it names one process instance
-    std::uint64_t footprint = 0; // resident anonymous memory plus swap, bytes
-
-    bool operator==(const ProcUsage&) const = default;
+    // A change of the footprint nearly always shows in these or in the CPU time: memory comes in through
+    // faults, and leaves (freed, reclaimed, swapped out) from the resident pages.
+    std::uint64_t minorFaults = 0;
+    std::uint64_t majorFaults = 0;
+    std::uint64_t residentPages = 0;
+    // The name field, zero-terminated: the same text as PID/comm (it may hold any byte but 0).
+    char name[procNameSize] = {};
 };
+
+// A read of one process: `gone` when it ended or may not be read (its row is left out), `failed` when the
+// reader itself could not work (no descriptor or memory left), which no row may hide.
+enum class ProcRead { ok, gone, failed };
 
 class ProcessTable {
 public:
-    static constexpr std::size_t nameSize = 64;
-
     virtual ~ProcessTable() = default;
-    // Up to `capacity` process ids, ascending; returns how many were written.
-    virtual std::size_t list(std::int32_t* pids, std::size_t capacity) = 0;
-    // False when the process is gone or may not be read.
-    virtual bool usage(std::int32_t pid, ProcUsage& usage) = 0;
-    // The name, zero-terminated, as the kernel holds it (it may hold any byte but 0); empty when unreadable.
-    virtual void name(std::int32_t pid, char (&buffer)[nameSize]) = 0;
+    // Up to `capacity` process ids, ascending; how many were written, or nothing when the listing
+    // cannot be read.
+    virtual std::optional<std::size_t> list(std::int32_t* pids, std::size_t capacity) = 0;
+    virtual ProcRead stat(std::int32_t pid, ProcStat& stat) = 0;
+    // Resident anonymous memory plus swap, bytes.
+    virtual ProcRead footprint(std::int32_t pid, std::uint64_t& bytes) = 0;
 };
 
 // The fields of a PID/stat line, read after the last ')' since the name may hold ") ".
@@ -57,9 +66,9 @@ public:
 
     bool valid() const { return fd_ >= 0; }
 
-    std::size_t list(std::int32_t* pids, std::size_t capacity) override;
-    bool usage(std::int32_t pid, ProcUsage& usage) override;
-    void name(std::int32_t pid, char (&buffer)[nameSize]) override;
+    std::optional<std::size_t> list(std::int32_t* pids, std::size_t capacity) override;
+    ProcRead stat(std::int32_t pid, ProcStat& stat) override;
+    ProcRead footprint(std::int32_t pid, std::uint64_t& bytes) override;
 
 private:
     int fd_ = -1;

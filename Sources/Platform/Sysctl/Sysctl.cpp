@@ -1,6 +1,7 @@
 #include "Platform/Sysctl/Sysctl.h"
 
 #include "Platform/NetIf/InterfaceTable.h"
+#include "Platform/Sysctl/InstalledMemory.h"
 #include "Platform/Sysctl/Pressure.h"
 #include "Platform/VmStat/MemInfo.h"
 
@@ -111,7 +112,7 @@ std::optional<std::string> valueOf(Context& context, std::string_view name) {
     }
     if (name == "hw.memsize") {
         auto info = readMemInfo(context);
-        return info ? std::optional(bytesOf(info->memTotal * 1024)) : std::nullopt;
+        return info ? std::optional(bytesOf(installedMemory(context, info->memTotal * 1024))) : std::nullopt;
     }
     if (name == "vm.swapusage") {
         auto info = readMemInfo(context);

@@ -1,7 +1,7 @@
 #pragma once
 // The kernel's named values (sysctlbyname) and the numbered interface table (sysctl with a name vector),
 // answered from Linux sources:
-//   "hw.memsize"                           u64, MemTotal of proc/meminfo in bytes
+//   "hw.memsize"                           u64, the installed memory in bytes (InstalledMemory.h)
 //   "vm.swapusage"                         SwapUsage, SwapTotal and SwapTotal - SwapFree
 //   "kern.memorystatus_vm_pressure_level"  i32, from proc/pressure/memory (Pressure.h)
 //   { ctlNet, pfRoute, 0, 0, netRtIfList2, 0 }  the interface table (NetIf/InterfaceTable.h)

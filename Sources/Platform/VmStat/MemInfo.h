@@ -1,5 +1,6 @@
 #pragma once
-// proc/meminfo, the one Linux source behind the VM statistics, "hw.memsize" and "vm.swapusage".
+// proc/meminfo, the Linux source behind the VM statistics, "vm.swapusage" and the MemTotal that
+// "hw.memsize" falls back to.
 // Inside a MemInfoScope every reader shares one reading, so total, used and swap describe the same
 // instant and the file is read once per memory sample.
 

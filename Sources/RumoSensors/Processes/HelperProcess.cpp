@@ -174,6 +174,24 @@ bool HelperProcess::running() {
     return !reaped_;
 }
 
+void HelperProcess::discardUnread() {
+    buffer_.clear();
+    start_ = 0;
+    // The output is non-blocking: this stops at the first empty read. A helper that writes without end
+    // is left to the batch read, whose line cap ends it.
+    char chunk[16384];
+    for (std::size_t dropped = 0; dropped < 16 * lineCap;) {
+        ssize_t n = ::read(output_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        dropped += static_cast<std::size_t>(n);
+    }
+}
+
 bool HelperProcess::request() {
     const char lineFeed = '\n';
     return writeWithoutSigpipe(input_, &lineFeed, 1) == 1;

@@ -27,6 +27,9 @@ public:
     pid_t pid() const { return pid_; }
     // False once it has exited (it is reaped then).
     bool running();
+    // Drops whatever the helper wrote that was not read (an answer it gave twice, the rest of a batch a
+    // read gave up on), so that the next line read answers the next request.
+    void discardUnread();
     // Writes one line feed; false when the helper is gone or its input is full.
     bool request();
     // The next line without its line feed. `ended` when the output ends or a line grows past any the

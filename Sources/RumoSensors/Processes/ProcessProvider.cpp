@@ -105,6 +105,7 @@ std::optional<HelperBatch> ProcessProvider::readBatch() {
             return std::nullopt;
         }
     }
+    process_->discardUnread();
     if (!process_->request()) {
         return std::nullopt;
     }

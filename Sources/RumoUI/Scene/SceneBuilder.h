@@ -174,6 +174,10 @@ private:
     // A badge, one text after it at 26s and a hover region over both.
     Scene figureCell(const Glyph& glyph, const Dial& dial, std::string figure, std::string hover, double x,
                      double middle, const std::optional<FontSpec>& font) const;
+    // A badge at `at`, a number at 26s centred on the badge's middle, a unit 3s after it (none when empty)
+    // and one hover region over all three: the headline figures, the detail rows, the network figures.
+    void unitFigure(Scene& scene, Point at, const Glyph& glyph, const Dial& dial, std::string number,
+                    std::string unit, const FontSpec& numberFont, std::string hover) const;
     // Badge, big number and "%" after it, with one hover region: the CPU and GPU headline figures.
     void headlineFigure(Scene& scene, Point at, const Glyph& glyph, const Dial& dial, std::string number,
                         std::string hover) const;
@@ -183,6 +187,21 @@ private:
     template <class T> std::string reasonOf(Reading<T> Snapshot::*reading) const {
         return snapshot ? ((*snapshot).*reading).reason().value_or("") : noReadingYet();
     }
+    // The colour of a pressure level: normal, warning or critical; `unavailable` without a level.
+    static Paint pressurePaint(const Reading<PressureLevel>& pressure, Paint unavailable);
+
+    // The used-memory meter over `meter` with a reading, and always a hover region over it grown by 4s
+    // above and below (SceneBuilderMemory.cpp).
+    void memoryMeter(Scene& scene, const Rect& meter) const;
+    // The outlined swap meter and its hover region, with a memory reading only.
+    void swapMeter(Scene& scene, const Rect& meter) const;
+
+    // The corner layouts' shared widths (SceneBuilderCorner.cpp): the core bars at 5s a bar, and the figure
+    // cell L that holds any of their figures.
+    double cornerBarsWidth() const;
+    double cornerFigureWidth() const;
+    // The machine's power figure: its machine glyph, the system watts and "W".
+    Scene powerCell(double x, double middle) const;
 };
 
 } // namespace rumo::ui

@@ -36,16 +36,8 @@ SceneBuilder::TemperaturePlace SceneBuilder::temperaturePlace(bool pairs) const 
 
 void SceneBuilder::headlineFigure(Scene& scene, Point at, const Glyph& glyph, const Dial& dial,
                                   std::string number, std::string hover) const {
-    const FontSpec font = headlineFont();
-    const double baseline = centredBaseline(at.y + s(10), font);
-    scene.append(badge(glyph, dial, at), {0, 0});
-    TextItem figure = text(std::move(number), at.x + s(26), baseline, font, Paint::ink);
     // The "%" stays also after a dash, so the line keeps its shape without a reading.
-    TextItem unit = text("%", figure.x + figure.width + s(3), baseline, unitFont(), Paint::secondary);
-    const Rect area = Rect{at.x, at.y, s(20), s(20)}.united(figure.frame()).united(unit.frame());
-    scene.texts.push_back(std::move(figure));
-    scene.texts.push_back(std::move(unit));
-    scene.hovers.push_back(HoverRegion{area, std::move(hover)});
+    unitFigure(scene, at, glyph, dial, std::move(number), "%", headlineFont(), std::move(hover));
 }
 
 void SceneBuilder::cpuHeadlineFigure(Scene& scene, Point at) const {

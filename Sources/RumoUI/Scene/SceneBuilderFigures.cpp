@@ -12,9 +12,7 @@
 
 namespace rumo::ui {
 
-namespace {
-
-Paint pressurePaint(const Reading<PressureLevel>& pressure, Paint unavailable) {
+Paint SceneBuilder::pressurePaint(const Reading<PressureLevel>& pressure, Paint unavailable) {
     const PressureLevel* level = pressure.valuePtr();
     if (level == nullptr) {
         return unavailable;
@@ -29,8 +27,6 @@ Paint pressurePaint(const Reading<PressureLevel>& pressure, Paint unavailable) {
     }
     return unavailable;
 }
-
-} // namespace
 
 TextItem SceneBuilder::text(std::string string, double x, double baseline, const FontSpec& font,
                             Paint paint) {
@@ -96,6 +92,23 @@ Scene SceneBuilder::figureCell(const Glyph& glyph, const Dial& dial, std::string
     scene.texts.push_back(std::move(item));
     scene.hovers.push_back(HoverRegion{area, std::move(hover)});
     return scene;
+}
+
+void SceneBuilder::unitFigure(Scene& scene, Point at, const Glyph& glyph, const Dial& dial,
+                              std::string number, std::string unit, const FontSpec& numberFont,
+                              std::string hover) const {
+    const double baseline = centredBaseline(at.y + s(10), numberFont);
+    scene.append(badge(glyph, dial, at), {0, 0});
+    TextItem figure = text(std::move(number), at.x + s(26), baseline, numberFont, Paint::ink);
+    Rect area = Rect{at.x, at.y, s(20), s(20)}.united(figure.frame());
+    const double unitX = figure.x + figure.width + s(3);
+    scene.texts.push_back(std::move(figure));
+    if (!unit.empty()) {
+        TextItem after = text(std::move(unit), unitX, baseline, unitFont(), Paint::secondary);
+        area = area.united(after.frame());
+        scene.texts.push_back(std::move(after));
+    }
+    scene.hovers.push_back(HoverRegion{area, std::move(hover)});
 }
 
 Scene SceneBuilder::cpuFigure(double x, double middle) const {

@@ -1,13 +1,31 @@
-// The network module. Stand-in until the module is built: its size from the sample texts and one hover region
-// over it, nothing drawn.
+// The network module: the download rate at the left and the upload rate in the side column, on one line.
 #include "RumoUI/Scene/SceneBuilder.h"
+
+#include "RumoCore/Format/Format.h"
 
 namespace rumo::ui {
 
 Scene SceneBuilder::networkModule(std::optional<double> width, bool longUnits) const {
+    const double sideW = side();
+    const double w = width.value_or(sideW + figureWidth("888.8", longUnits ? "MB/s" : "M") + s(7));
+    const NetworkSample* network = networkSample();
+    // Unlike the rate cells of the small tiers, the module says "no reading yet" before the first snapshot.
+    const std::string hover = reasonOf(&Snapshot::network);
     Scene scene;
-    scene.size = {width.value_or(side() + figureWidth("888.8", longUnits ? "MB/s" : "M") + s(7)), s(20)};
-    scene.hovers.push_back(HoverRegion{{{0, 0}, scene.size}, reasonOf(&Snapshot::network)});
+    auto figure = [&](Glyph::Kind glyph, double NetworkSample::*rate, double x) {
+        std::string number = "—";
+        std::string unit;
+        if (network != nullptr) {
+            Format::Quantity q = Format::rate(network->*rate);
+            number = std::move(q.number);
+            unit = longUnits ? std::move(q.unit) : std::move(q.shortUnit);
+        }
+        unitFigure(scene, {x, 0}, Glyph::plain(glyph), Dial::disc(Paint::secondary), std::move(number),
+                   std::move(unit), figureFont(), hover);
+    };
+    figure(Glyph::Kind::download, &NetworkSample::downBytesPerSecond, 0);
+    figure(Glyph::Kind::upload, &NetworkSample::upBytesPerSecond, w - sideW);
+    scene.size = {w, s(20)};
     return scene;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/Context/Context.h"
 #include "Platform/NetIf/InterfaceTable.h"
+#include "Platform/Sysctl/InstalledMemory.h"
 #include "Platform/Sysctl/Pressure.h"
 #include "Platform/Sysctl/Sysctl.h"
 #include "Support/FixtureTree.h"
@@ -20,6 +21,52 @@ TEST(Sysctl, AnswersMemoryNamesFromMeminfo) {
     EXPECT_EQ(swap->used, 2ull << 30);
     EXPECT_EQ(swap->available, 6ull << 30);
     EXPECT_EQ(sysctlValue<std::int32_t>(context, "kern.memorystatus_vm_pressure_level"), 2);
+}
+
+TEST(Sysctl, TheMemorySizeIsTheInstalledMemoryOfTheOnlineBlocks) {
+    // Eight online blocks of 2 GiB, one offline; MemTotal is 15.5 GiB.
+    Context context(Root(std::string(RUMO_FIXTURES) + "/memory/blocks"));
+    EXPECT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), 16ull << 30);
+    EXPECT_EQ(onlineBlockBytes(context.root()), 16ull << 30);
+}
+
+TEST(Sysctl, TheMemorySizeFallsBackToMemTotal) {
+    constexpr std::uint64_t memTotal = 16243324ull * 1024;
+    struct Case {
+        const char* why;
+        const char* blockSize; // null removes the memory folder
+    };
+    const std::vector<Case> cases{
+        {"no memory folder", nullptr},
+        {"a block size that is not hexadecimal", "0x80000000\n"},
+        {"a block size of 0", "0\n"},
+        {"blocks that hold less than MemTotal", "8000000\n"},
+        {"a product past 64 bits", "ffffffffffffffff\n"},
+    };
+    for (const Case& c : cases) {
+        FixtureTree tree("memory/blocks");
+        if (c.blockSize) {
+            tree.write("sys/devices/system/memory/block_size_bytes", c.blockSize);
+        } else {
+            tree.remove("sys/devices/system/memory");
+        }
+        Context context{Root(tree.path())};
+        EXPECT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), memTotal) << c.why;
+    }
+    EXPECT_EQ(parseBlockSize("8000000\n"), 0x8000000u);
+    EXPECT_FALSE(parseBlockSize(""));
+    EXPECT_FALSE(parseBlockSize("80000000 kB"));
+}
+
+TEST(Sysctl, TheBlocksAreCountedAgainWhenMemTotalChanges) {
+    FixtureTree tree("memory/blocks");
+    Context context{Root(tree.path())};
+    ASSERT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), 16ull << 30);
+    // A block goes off line: until MemTotal moves the count is kept, then the blocks are counted again.
+    tree.write("sys/devices/system/memory/memory6/online", "0\n");
+    EXPECT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), 16ull << 30);
+    tree.write("proc/meminfo", "MemTotal:       14146172 kB\n");
+    EXPECT_EQ(sysctlValue<std::uint64_t>(context, "hw.memsize"), 14ull << 30);
 }
 
 TEST(Sysctl, NamesLinuxLacksFail) {

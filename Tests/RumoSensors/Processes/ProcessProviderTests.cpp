@@ -218,6 +218,25 @@ TEST(ProcessProvider, LooksUpAppPathAndStartOncePerProcessName) {
     EXPECT_EQ(appPathAfter(6), "/opt/Third.app");
 }
 
+TEST(ProcessProvider, AnAnswerGivenTwiceDoesNotLeaveTheProviderABatchBehind) {
+    ScriptedHelper helper;
+    auto answer = [](const std::string& name) {
+        return "rumo-helper 4 1000000000\n1 0 5 " + name + "\nmemory\n\n";
+    };
+    helper.batch(1, firstBatch + answer("twice"));
+    helper.batch(2, answer("second") + answer("second again"));
+    helper.batch(3, answer("third"));
+    auto provider = helper.provider();
+    EXPECT_EQ(provider.sample(1).reason(), waiting);
+    for (const auto& [now, name] : {std::pair{2.0, "second"}, std::pair{3.0, "third"}}) {
+        std::this_thread::sleep_for(50ms); // the extra answer is in the pipe by then
+        auto list = provider.sample(now).value();
+        ASSERT_TRUE(list) << name;
+        ASSERT_EQ(list->top.size(), 1u) << name;
+        EXPECT_EQ(list->top.front().name, name);
+    }
+}
+
 TEST(ProcessProvider, AHelperThatDiesMidBatchIsReapedAndRestarted) {
     ScriptedHelper helper;
     helper.batch(2, "rumo-helper 4 1000\n1 2 3 x\n");

@@ -22,6 +22,15 @@ TEST(MemoryProvider, ReadsUsedCompressedSwapAndPressure) {
     EXPECT_EQ(memory.valuePtr()->pressure, Reading<PressureLevel>::of(PressureLevel::warning));
 }
 
+TEST(MemoryProvider, TheTotalIsTheInstalledMemory) {
+    // MemTotal says 15.5 GiB; the online memory blocks make 16.
+    ProviderContext context("memory/blocks");
+    auto memory = MemoryProvider().sample();
+    ASSERT_TRUE(memory.hasValue()) << *memory.reason();
+    EXPECT_EQ(memory.valuePtr()->total, 16ull << 30);
+    EXPECT_EQ(memory.valuePtr()->used, 2500000ull * 1024);
+}
+
 TEST(MemoryProvider, UsedNeverExceedsTotal) {
     ProviderContext context("providers/memory");
     context.tree.write("proc/meminfo", "MemTotal: 1000 kB\nActive(anon): 900 kB\nUnevictable: 400 kB\n"

@@ -115,7 +115,8 @@ void expectCPU(const Reading<CPUSample>& reading, bool first, const std::set<int
 void expectMemory(const Reading<MemorySample>& reading, std::uint64_t memTotal) {
     const MemorySample* memory = reading.valuePtr();
     ASSERT_TRUE(memory) << "memory: " << *reading.reason();
-    EXPECT_EQ(memory->total, memTotal);
+    // The installed memory: MemTotal leaves out what the firmware and the kernel keep for themselves.
+    EXPECT_GE(memory->total, memTotal);
     EXPECT_LE(memory->used, memory->total);
     EXPECT_LE(memory->swapUsed, memory->swapTotal);
 }

@@ -61,6 +61,19 @@ inline std::vector<std::string> textStrings(const Scene& scene) {
     return strings;
 }
 
+// The top-left corners of the badges of a glyph, in scene order: where the figures and modules that start
+// with one were placed.
+inline std::vector<Point> badgesOf(const Scene& scene, ui::Glyph::Kind glyph) {
+    std::vector<Point> corners;
+    for (const ui::ShapeItem& shape : scene.shapes) {
+        const auto* badge = std::get_if<ui::ShapeItem::Kind::Badge>(&shape.kind.value);
+        if (badge != nullptr && badge->glyph.kind == glyph) {
+            corners.push_back({shape.rect.x, shape.rect.y});
+        }
+    }
+    return corners;
+}
+
 // The fake measurer under the typesetter and English texts, for every test of a suite.
 class BuilderTest : public ::testing::Test {
 protected:

@@ -14,17 +14,6 @@ protected:
     static LayoutCandidate candidate(Tier tier, int columns, int processes, bool memoryList = false) {
         return LayoutCandidate{tier, columns, processes, std::nullopt, memoryList};
     }
-
-    // The hover regions whose left edge is x, top to bottom.
-    static std::vector<Rect> hoversAt(const Scene& scene, double x) {
-        std::vector<Rect> rects;
-        for (const ui::HoverRegion& hover : scene.hovers) {
-            if (hover.rect.x == x) {
-                rects.push_back(hover.rect);
-            }
-        }
-        return rects;
-    }
 };
 
 TEST_F(SceneBuilderColumnsTest, OneColumnGivesTheWholeExtraHeightToTheCPUModule) {
@@ -55,9 +44,11 @@ TEST_F(SceneBuilderColumnsTest, TheMemoryListGivesTheProcessColumnTwoThirdsOfThe
     EXPECT_EQ(natural.size.width, 15 + 179 + 22 + 417 + 15);
     EXPECT_EQ(wider.size.width, natural.size.width + 30);
     EXPECT_EQ(wider.bars->rect.width, natural.bars->rect.width + 10);
-    const Rect processes = natural.hovers.back().rect;
-    const Rect widerProcesses = wider.hovers.back().rect;
-    EXPECT_EQ(processes, (Rect{15 + 179 + 22, 13, 417, 28 + 20 + 28 * 6}));
+    ASSERT_TRUE(natural.processes.has_value() && wider.processes.has_value());
+    const Rect processes = natural.processes->rect;
+    const Rect widerProcesses = wider.processes->rect;
+    // The rows start under the 28 of the sort toggles.
+    EXPECT_EQ(processes, (Rect{15 + 179 + 22, 13 + 28, 417, 20 + 28 * 6}));
     EXPECT_EQ(widerProcesses.x, processes.x + 10);
     EXPECT_EQ(widerProcesses.width, processes.width + 20);
 }
@@ -72,7 +63,8 @@ TEST_F(SceneBuilderColumnsTest, TheMemoryListWithProcessesAloneIsOneColumnTaking
     EXPECT_EQ(natural.size, (ui::Size{15 + 417 + 15, 13 + 216 + 13}));
     const Scene wider = builder.build(list, 30, 0);
     EXPECT_EQ(wider.size.width, natural.size.width + 30);
-    EXPECT_EQ(wider.hovers.back().rect, (Rect{15, 13, 447, 216}));
+    ASSERT_TRUE(wider.processes.has_value());
+    EXPECT_EQ(wider.processes->rect, (Rect{15, 13 + 28, 447, 216 - 28}));
     EXPECT_EQ(builder.build(list, 500, 0).size.width, natural.size.width + 140);
 }
 
@@ -84,7 +76,11 @@ TEST_F(SceneBuilderColumnsTest, ACPUModuleAloneInItsColumnSpansTheTallestColumn)
     const Scene full = builder.build(candidate(Tier::full, 2, 0), 0, 0);
     EXPECT_EQ(full.size, (ui::Size{15 + 152 + 22 + 179 + 15, 13 + 86 + 13}));
     EXPECT_EQ(full.bars->rect, (Rect{15, 41, 152, 86 - 28}));
-    EXPECT_EQ(hoversAt(full, 15 + 152 + 22), (std::vector<Rect>{{189, 13, 179, 51}, {189, 79, 179, 20}}));
+    using Glyphs = ui::Glyph::Kind;
+    EXPECT_EQ(badgesOf(full, Glyphs::memory), (std::vector<Point>{{189, 13}}));
+    // The network module is as wide as the column: its upload figure stands in the 80 of the side column.
+    EXPECT_EQ(badgesOf(full, Glyphs::download), (std::vector<Point>{{189, 79}}));
+    EXPECT_EQ(badgesOf(full, Glyphs::upload), (std::vector<Point>{{189 + 179 - 80, 79}}));
 
     // With numbers the CPU column is the tallest (28 + 84 + 22) and keeps its height.
     const Scene detailed = builder.build(candidate(Tier::detailed, 2, 0), 0, 0);
@@ -101,7 +97,7 @@ TEST_F(SceneBuilderColumnsTest, ACPUModuleInALowerColumnTakesUpTheDifference) {
     const Scene scene = builder.build(candidate(Tier::full, 2, 9, true), 0, 0);
     EXPECT_EQ(scene.size.height, 13 + 272 + 13);
     EXPECT_EQ(scene.bars->rect.height, 44 + 134);
-    EXPECT_EQ(hoversAt(scene, 15).back(), (Rect{15, 13 + 72 + 134 + 15, 179, 51}));
+    EXPECT_EQ(badgesOf(scene, ui::Glyph::Kind::memory), (std::vector<Point>{{15, 13 + 72 + 134 + 15}}));
 }
 
 TEST_F(SceneBuilderColumnsTest, TheMiddleColumnEndsOnTheTallestColumnsBottomLine) {
@@ -110,9 +106,11 @@ TEST_F(SceneBuilderColumnsTest, TheMiddleColumnEndsOnTheTallestColumnsBottomLine
     const SceneBuilder builder = makeBuilder(std::nullopt, {M::cpu, M::memory, M::network, M::processes});
     const Scene scene = builder.build(candidate(Tier::detailed, 3, 5), 0, 0);
     const double middle = 15 + 354 + 22;
-    EXPECT_EQ(hoversAt(scene, middle), (std::vector<Rect>{{middle, 13, 179, 51}, {middle, 127, 179, 20}}));
+    EXPECT_EQ(badgesOf(scene, ui::Glyph::Kind::memory), (std::vector<Point>{{middle, 13}}));
+    EXPECT_EQ(badgesOf(scene, ui::Glyph::Kind::download), (std::vector<Point>{{middle, 127}}));
     const double right = middle + 179 + 22;
-    EXPECT_EQ(hoversAt(scene, right), (std::vector<Rect>{{right, 13, 197.5, 132}}));
+    // Without a list the process module is one hover region over its rows, the scene's last.
+    EXPECT_EQ(scene.hovers.back().rect, (Rect{right, 13, 197.5, 132}));
     EXPECT_EQ(scene.size, (ui::Size{std::ceil(right + 197.5 + 15), 13 + 134 + 13}));
 }
 
@@ -121,12 +119,15 @@ TEST_F(SceneBuilderColumnsTest, TheDetailBlockFollowsTheNetworkModuleAt8) {
     const Scene afterNetwork =
         makeBuilder(std::nullopt, {M::cpu, M::network, M::gpu}).build(candidate(Tier::full, 1, 0), 0, 0);
     const double cpuHeight = afterNetwork.bars->rect.maxY() - 13;
-    EXPECT_EQ(afterNetwork.hovers.back().rect.y, 13 + cpuHeight + 15 + 20 + 8);
+    // Its first row is the GPU memory, with the memory glyph.
+    EXPECT_EQ(badgesOf(afterNetwork, ui::Glyph::Kind::memory),
+              (std::vector<Point>{{15, 13 + cpuHeight + 15 + 20 + 8}}));
     EXPECT_EQ(afterNetwork.size.height, 13 + cpuHeight + 15 + 20 + 8 + 20 + 13);
 
     const Scene afterCpu =
         makeBuilder(std::nullopt, {M::network, M::cpu, M::gpu}).build(candidate(Tier::full, 1, 0), 0, 0);
-    EXPECT_EQ(afterCpu.hovers.back().rect.y, 13 + 20 + 15 + cpuHeight + 15);
+    EXPECT_EQ(badgesOf(afterCpu, ui::Glyph::Kind::memory),
+              (std::vector<Point>{{15, 13 + 20 + 15 + cpuHeight + 15}}));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Every tier with the panel's real fonts: a layout measured without a snapshot keeps its size with the
-// readings of a machine of the same shape, a live scene stays inside the size it was measured at (also when
-// the CPU temperature comes from the clusters' own sensors and stands beside the CPU figure), and no item
-// lies outside its scene or on another text. Sketches of the demonstration scenes are written under the
-// build folder (scene-sketches/) for people to look at.
+// readings of a machine of the same shape (also when the CPU temperature comes from the clusters' own
+// sensors), a live scene stays inside the size it was measured at, and at every scale and stretch the
+// ladder can choose, in both languages, with readings and without, no item lies outside its scene and no
+// text lies on another. Sketches of every tier are written under the build folder (scene-sketches/) for
+// people to look at.
 #include "RumoCore/LayoutLadder/LayoutLadder.h"
 #include "RumoUI/Scene/SceneBuilder.h"
 #include "RumoUI/Strings/Strings.h"
@@ -93,8 +94,18 @@ std::optional<std::string> faultIn(const Scene& scene, ui::Size bounds) {
             }
         }
     }
+    if (scene.processes) {
+        if (auto fault = outside(scene.processes->rect, "process rows")) {
+            return fault;
+        }
+    }
     for (const ui::HoverRegion& hover : scene.hovers) {
         if (auto fault = outside(hover.rect, "hover \"" + hover.text + "\"")) {
+            return fault;
+        }
+    }
+    for (const ui::ClickRegion& click : scene.clicks) {
+        if (auto fault = outside(click.rect, "click")) {
             return fault;
         }
     }
@@ -122,14 +133,18 @@ protected:
 };
 
 TEST_F(SceneBuilderRealFontsTest, AMeasuredLayoutKeepsItsSizeWithTheReadingsOfTheSameMachine) {
-    const Snapshot sample = Snapshot::sample(8, 4, 24);
+    // The clusters' own sensors move the temperature back beside the CPU figure, out of the memory module
+    // of the compact tier and out of the detail rows: the sizes must not follow it.
+    const std::vector<Snapshot> snapshots{Snapshot::sample(8, 4, 24), clusterSample()};
     for (Language language : {Language::en, Language::zh}) {
         ui::Strings::language = language;
         for (const std::vector<M>& modules : moduleSets) {
             for (const LayoutCandidate& candidate : ladder()) {
                 const Scene measured = builder(std::nullopt, modules, 1).build(candidate, 0, 0);
-                const Scene live = builder(sample, modules, 1).build(candidate, 0, 0);
-                EXPECT_EQ(live.size, measured.size) << describe(candidate, modules, 1);
+                for (const Snapshot& snapshot : snapshots) {
+                    const Scene live = builder(snapshot, modules, 1).build(candidate, 0, 0);
+                    EXPECT_EQ(live.size, measured.size) << describe(candidate, modules, 1);
+                }
             }
         }
     }
@@ -158,17 +173,40 @@ TEST_F(SceneBuilderRealFontsTest, ALiveSceneLiesInsideTheSizeItWasMeasuredAt) {
     }
 }
 
-TEST_F(SceneBuilderRealFontsTest, AMeasuredSceneHoldsItsPlaceholders) {
-    for (const std::vector<M>& modules : moduleSets) {
-        for (const LayoutCandidate& candidate : ladder()) {
-            const Scene scene = builder(std::nullopt, modules, 1).build(candidate, 0, 0);
-            const auto fault = faultIn(scene, scene.size);
-            EXPECT_FALSE(fault.has_value()) << *fault << "; " << describe(candidate, modules, 1);
+// The scales the ladder can give a tier: its least, one between, and the largest.
+std::vector<double> scalesOf(Tier tier) {
+    const double least = LayoutLadder::minimumScale(tier);
+    return {least, (least + LayoutLadder::maximumScale) / 2, LayoutLadder::maximumScale};
+}
+
+TEST_F(SceneBuilderRealFontsTest, EveryTierAtEveryScaleAndStretchKeepsItsItemsInsideAndApart) {
+    const std::vector<std::optional<Snapshot>> snapshots{std::nullopt, Snapshot::sample(8, 4, 24),
+                                                         clusterSample()};
+    for (Language language : {Language::en, Language::zh}) {
+        ui::Strings::language = language;
+        for (const std::vector<M>& modules : moduleSets) {
+            for (const LayoutCandidate& candidate : ladder()) {
+                const Extent limit = SceneBuilder::stretchLimit(candidate, modules);
+                for (double scale : scalesOf(candidate.tier)) {
+                    for (double share : {0.0, 0.5, 1.0}) {
+                        for (const std::optional<Snapshot>& snapshot : snapshots) {
+                            const Scene scene =
+                                builder(snapshot, modules, scale)
+                                    .build(candidate, limit.width * share, limit.height * share);
+                            const auto fault = faultIn(scene, scene.size);
+                            EXPECT_FALSE(fault.has_value())
+                                << *fault << "; " << describe(candidate, modules, scale) << ", stretch "
+                                << share << (snapshot ? "" : ", no snapshot") << ", language "
+                                << rawValue(language);
+                        }
+                    }
+                }
+            }
         }
     }
 }
 
-TEST_F(SceneBuilderRealFontsTest, SketchesOfTheDemonstrationScenes) {
+TEST_F(SceneBuilderRealFontsTest, SketchesOfEveryTier) {
     const std::filesystem::path folder = std::filesystem::path(RUMO_BINARY_DIR) / "scene-sketches";
     std::filesystem::create_directories(folder);
     const Snapshot sample = Snapshot::sample(8, 4, 24);
@@ -178,12 +216,33 @@ TEST_F(SceneBuilderRealFontsTest, SketchesOfTheDemonstrationScenes) {
         {"full-1-3", {Tier::full, 1, 3}},
         {"full-3-5", {Tier::full, 3, 5}},
         {"compact-2-3", {Tier::compact, 2, 3}},
+        {"compact-1-0", {Tier::compact, 1, 0}},
+        {"corner", {Tier::corner, 1, 0}},
+        {"strip-rich", {Tier::strip, 1, 0, StripStyle::rich}},
+        {"strip-plain", {Tier::strip, 1, 0, StripStyle::plain}},
+        {"strip-vertical", {Tier::strip, 1, 0, StripStyle::vertical}},
+        {"micro", {Tier::micro, 1, 0}},
+    };
+    // Every module; the small tiers also without the GPU (the plain corner) and without a snapshot.
+    struct Variant {
+        std::string suffix;
+        std::optional<Snapshot> snapshot;
+        std::vector<M> modules;
+        Language language;
+    };
+    const std::vector<Variant> variants{
+        {"demo", sample, moduleSets[0], Language::en},
+        {"cluster", clusterSample(), moduleSets[0], Language::en},
+        {"zh", sample, moduleSets[0], Language::zh},
+        {"empty", std::nullopt, moduleSets[0], Language::en},
+        {"nogpu", sample, {M::cpu, M::memory, M::network, M::processes, M::power}, Language::en},
     };
     for (const auto& [name, candidate] : layouts) {
-        for (const auto& [suffix, snapshot] :
-             {std::pair{std::string("demo"), sample}, std::pair{std::string("cluster"), clusterSample()}}) {
-            const Scene scene = builder(snapshot, moduleSets[0], 1.2).build(candidate, 24, 0);
-            EXPECT_TRUE(writeSketch(scene, (folder / (name + "-" + suffix + ".png")).string())) << name;
+        for (const Variant& variant : variants) {
+            ui::Strings::language = variant.language;
+            const Scene scene = builder(variant.snapshot, variant.modules, 1.2).build(candidate, 24, 0);
+            EXPECT_TRUE(writeSketch(scene, (folder / (name + "-" + variant.suffix + ".png")).string()))
+                << name;
         }
     }
 }
