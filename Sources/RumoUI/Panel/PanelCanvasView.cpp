@@ -18,6 +18,17 @@ namespace rumo::ui {
 
 namespace {
 
+// The content layer at the bottom of the canvas's layer tree: it shows only while a layout change fades.
+std::shared_ptr<Layer> makeContentLayer(Layer& root) {
+    auto layer = std::make_shared<Layer>();
+    Transaction still;
+    still.setDisableActions(true);
+    layer->setAnchorPoint({0, 0});
+    layer->setHidden(true);
+    root.addSublayer(layer);
+    return layer;
+}
+
 // To the nearest multiple of 1 / b, halves away from zero.
 double onPixels(double value, double b) {
     return std::round(value * b) / b;
@@ -28,15 +39,9 @@ double onPixels(double value, double b) {
 PanelCanvasView::PanelCanvasView(QWidget* parent, Ticker& ticker)
     : QWidget(parent)
     , LayerHost(ticker)
-    , content_(std::make_shared<Layer>()) {
+    , content_(makeContentLayer(root()))
+    , views_(root()) {
     setAttribute(Qt::WA_TranslucentBackground);
-    {
-        Transaction still;
-        still.setDisableActions(true);
-        content_->setAnchorPoint({0, 0});
-        content_->setHidden(true);
-    }
-    root().addSublayer(content_);
     controls_ = new QWidget(this);
     controls_->setFixedSize(static_cast<int>(controlsSize.width), static_cast<int>(controlsSize.height));
     controls_->hide();
@@ -90,6 +95,7 @@ void PanelCanvasView::show(Scene scene, const PanelStyle& style, bool pinned, bo
         startFade(std::move(before));
     }
     pinned_ = pinned;
+    views_.setBackingScale(s);
     placeContent(false);
     refreshHover();
     refreshCard();

@@ -1,13 +1,14 @@
 #pragma once
-// Scenes and pictures for the canvas suites: a fixed light or dark appearance and English texts per test,
-// hand-made items, random scenes whose items overlap, and pixel comparisons that say where bitmaps differ.
-// Texts are set in the real panel fonts.
+// Scenes and pictures for the canvas suites: a fixed light or dark appearance, fixed motion preferences and
+// English texts per test, hand-made items, random scenes whose items overlap, and pixel comparisons that say
+// where bitmaps differ. Texts are set in the real panel fonts.
 
 #include "RumoCore/Model/Snapshot.h"
 #include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Strings/Strings.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/Appearance.h"
+#include "RumoUI/Theme/MotionPreferences.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -30,10 +31,12 @@ protected:
         auto source = std::make_unique<ui::FixedAppearance>(ui::ColorScheme::light);
         appearance = source.get();
         ui::Appearance::shared().setSource(std::move(source));
+        ui::MotionPreferences::shared().setSource(std::make_unique<ui::FixedMotion>());
         ui::Strings::language = Language::en;
     }
     void TearDown() override {
         ui::Appearance::shared().setSource(nullptr);
+        ui::MotionPreferences::shared().setSource(nullptr);
         ui::Strings::language = Language::automatic;
     }
 

@@ -118,7 +118,7 @@ TEST_F(PanelCanvasViewTest, AnEqualSceneWritesNothing) {
     const std::uint64_t painted = canvas.paintedPixels();
     const QImage first = canvas.buffers().buffer(0).image.copy();
     const QImage second = canvas.buffers().buffer(1).image.copy();
-    const auto frames = canvas.views().frames();
+    const ui::Layer* const firstRing = canvas.views().arcs().rings().front().get();
 
     canvas.show(liveScenes(2).back(), {}, false, false);
     EXPECT_EQ(canvas.buffers().front(), front);
@@ -126,7 +126,7 @@ TEST_F(PanelCanvasViewTest, AnEqualSceneWritesNothing) {
     EXPECT_EQ(canvas.buffers().buffer(0).image, first);
     EXPECT_EQ(canvas.buffers().buffer(1).image, second);
     // The views still take the scene's (equal) items.
-    EXPECT_EQ(canvas.views().frames(), frames);
+    EXPECT_EQ(canvas.views().arcs().rings().front().get(), firstRing);
 }
 
 TEST_F(PanelCanvasViewTest, ANewSizeStyleOrBackingScaleMakesNewBitmaps) {
@@ -242,24 +242,49 @@ TEST_F(PanelCanvasViewTest, ControlsShowOnlyOnViewsOfAtLeast150By96) {
     }
 }
 
-TEST_F(PanelCanvasViewTest, TheAnimatedViewsAreFramedOnTheirItems) {
+TEST_F(PanelCanvasViewTest, TheAnimatedViewsAreFramedOnTheirItemsAndFed) {
     PanelCanvasView canvas;
     canvas.setFixedBackingScale(1);
     canvas.resize(300, 200);
     Scene scene;
     scene.size = {200, 100};
-    scene.bars = ui::BarsItem{{10, 20, 80, 30}};
-    scene.processes = ui::ProcessRowsItem{.rect = {0, 60, 200, 40}, .paint = ui::Paint::ink};
+    std::vector<CoreSample> cores(4,
+                                  CoreSample{0, 0, CoreTier::performance, 1, 0.5, Reading<double>::of(3000)});
+    scene.bars = ui::BarsItem{{10, 20, 80, 30}, cores, false, 2, 4};
+    scene.arcs = {{{0, 0, 20, 20}, 0.5, ui::Paint::gpu}, {{30, 0, 20, 20}, 0.25, ui::Paint::gpu}};
+    ui::ProcessRowsItem rows{.rect = {0, 60, 200, 40}, .paint = ui::Paint::ink};
+    rows.rows = {ui::ProcessRow{.key = "pid 1", .name = "one"},
+                 ui::ProcessRow{.key = "pid 2", .name = "two"}};
+    rows.perColumn = 2;
+    rows.rowHeight = 18;
+    rows.columnWidth = 200;
+    rows.pitch = 20;
+    scene.processes = rows;
     canvas.show(scene, {}, false, false);
-    const ui::AnimatedViews::Frames& frames = canvas.views().frames();
-    EXPECT_EQ(frames.bars, Rect(60, 70, 80, 30));
-    EXPECT_EQ(frames.gpuBar, std::nullopt);
-    EXPECT_EQ(frames.arcs, Rect(50, 50, 200, 100));
-    EXPECT_EQ(frames.rows, Rect(50, 110, 200, 40));
+    const ui::AnimatedViews& views = canvas.views();
+    EXPECT_EQ(views.bars().layer()->frame(), Rect(60, 70, 80, 30));
+    EXPECT_FALSE(views.bars().layer()->isHidden());
+    EXPECT_EQ(views.bars().columns().size(), 4U);
+    EXPECT_TRUE(views.gpuBar().layer()->isHidden());
+    EXPECT_EQ(views.arcs().layer()->frame(), Rect(50, 50, 200, 100));
+    EXPECT_EQ(views.arcs().rings().size(), 2U);
+    EXPECT_EQ(views.rows().layer()->frame(), Rect(50, 110, 200, 40));
+    EXPECT_EQ(views.rows().rows().size(), 2U);
+
     // A resize moves them with the content (Qt holds back a hidden widget's resize events).
     canvas.show();
     canvas.resize(320, 200);
-    EXPECT_EQ(canvas.views().frames().bars, Rect(70, 70, 80, 30));
+    EXPECT_EQ(views.bars().layer()->frame(), Rect(70, 70, 80, 30));
+    EXPECT_EQ(views.rows().layer()->frame(), Rect(60, 110, 200, 40));
+
+    // A scene without bars or rows hides them; no rows item removes every row.
+    Scene bare;
+    bare.size = {200, 100};
+    canvas.show(bare, {}, false, false);
+    EXPECT_TRUE(views.bars().layer()->isHidden());
+    EXPECT_TRUE(views.rows().layer()->isHidden());
+    EXPECT_TRUE(views.rows().rows().empty());
+    EXPECT_TRUE(views.arcs().rings().empty());
 }
 
 TEST_F(PanelCanvasViewTest, ALayoutChangeFadesOnlyWithMotion) {
