@@ -1,10 +1,13 @@
 // Painting one new live snapshot into a shown panel of the full tier (the panel's first layout: one column,
-// 3 process rows, scale 1.2), every module shown, at steady state: the scenes of 60 live samples of this
-// machine are built first, then shown one after another, so each paint clears and repaints only the areas
-// that changed since the previous scene (and the areas the other bitmap still owes), and the widget blits
-// the damaged part of the front bitmap (the event loop runs once per snapshot).
+// 3 process rows, scale 1.2), every module shown, at steady state: the scenes of 60 snapshots (one live
+// sample of this machine, its figures moved as a second of readings moves them, LiveSnapshots.h) are built
+// first, then shown one after another, so each paint clears and repaints only the areas that changed since
+// the previous scene (and the areas the other bitmap still owes), and the widget blits the damaged part of
+// the front bitmap (the event loop runs once per snapshot). The animated views take their items too. Between
+// two snapshots, untimed, media time moves on a second and one frame of the ticker runs.
 //
 //   paintSnapshot/1, paintSnapshot/2   the canvas's show() and the widget's repaint, at backing scale 1 and 2
+//   paintBitmap/1, paintBitmap/2       the same without the rings, bars and process rows: the bitmap alone
 //   renderSnapshot/1, renderSnapshot/2 the same through the panel model: ingest, build and paint
 //
 // Counters: "repainted" is the share of the bitmap's pixels cleared and painted per snapshot (both bitmaps'
@@ -12,7 +15,9 @@
 //
 //   bench_CanvasPaintBenchmark [google benchmark flags]
 
-#include "RumoSensors/Sampler/SystemSampler.h"
+#include "LiveSnapshots.h"
+#include "RumoUI/Layers/MediaClock.h"
+#include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/CanvasPainting.h"
 #include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Panel/PanelModel.h"
@@ -23,7 +28,6 @@
 #include <QApplication>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +38,15 @@ using rumo::ui::PanelModel;
 using rumo::ui::Scene;
 
 std::vector<Snapshot> snapshots;
+// Media time moves a second per snapshot, as on screen, so the views' follows end as they would.
+rumo::ui::ManualMediaClock mediaClock;
+
+// The second between two snapshots: the frame that ends what has ended, and its repaint.
+void secondPasses() {
+    mediaClock.advance(1);
+    rumo::ui::Ticker::shared().tick();
+    QApplication::processEvents();
+}
 
 rumo::Config allModules() {
     rumo::Config config;
@@ -61,7 +74,9 @@ double bitmapPixels(const PanelCanvasView& canvas) {
     return static_cast<double>(front.width()) * front.height();
 }
 
-void paintSnapshot(benchmark::State& state) {
+// `animated`: with the rings, bars and process rows, which the views take; without them only the bitmap
+// is painted.
+void paintScenes(benchmark::State& state, bool animated) {
     const double scale = static_cast<double>(state.range(0));
     PanelModel model;
     showPanel(model, scale);
@@ -72,7 +87,14 @@ void paintSnapshot(benchmark::State& state) {
         rumo::ui::SceneBuilder builder(model.snapshot(), model.machine(), model.config().shown(),
                                        model.style(model.choice().scale));
         builder.processSort = model.config().processSort;
-        scenes.push_back(builder.build(model.choice()));
+        Scene scene = builder.build(model.choice());
+        if (!animated) {
+            scene.arcs.clear();
+            scene.bars.reset();
+            scene.gpuBar.reset();
+            scene.processes.reset();
+        }
+        scenes.push_back(std::move(scene));
     }
     const rumo::ui::PanelStyle style = model.style(model.choice().scale);
     // Warm: every line typeset, both bitmaps painted.
@@ -86,6 +108,7 @@ void paintSnapshot(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t next = (i + 1) % scenes.size();
         state.PauseTiming();
+        secondPasses();
         changed += static_cast<double>(areas.between(scenes[i], scenes[next]).size());
         Scene scene = scenes[next];
         state.ResumeTiming();
@@ -98,7 +121,15 @@ void paintSnapshot(benchmark::State& state) {
         static_cast<double>(canvas.paintedPixels() - before) / (iterations * bitmapPixels(canvas));
     state.counters["areas"] = changed / iterations;
 }
+void paintSnapshot(benchmark::State& state) {
+    paintScenes(state, true);
+}
 BENCHMARK(paintSnapshot)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void paintBitmap(benchmark::State& state) {
+    paintScenes(state, false);
+}
+BENCHMARK(paintBitmap)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void renderSnapshot(benchmark::State& state) {
     const double scale = static_cast<double>(state.range(0));
@@ -110,6 +141,9 @@ void renderSnapshot(benchmark::State& state) {
     }
     std::size_t i = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        secondPasses();
+        state.ResumeTiming();
         model.ingest(snapshots[i]);
         model.render(false);
         QApplication::processEvents();
@@ -126,17 +160,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    rumo::ui::ScopedMediaClock useClock(mediaClock);
     rumo::ui::Strings::language = rumo::Language::en;
-    {
-        // Live samples a little apart, so their figures move as a panel's do between seconds.
-        rumo::SystemSampler sampler;
-        sampler.sampleNow();
-        for (int i = 0; i < 60; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            Snapshot snapshot = sampler.sampleNow();
-            snapshot.time = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000 + i));
-            snapshots.push_back(std::move(snapshot));
-        }
+    snapshots = rumo::benchmarks::liveSnapshots(60);
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        // A second apart, as the ranking sees them.
+        snapshots[i].time = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000 + i));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
