@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -227,6 +228,35 @@ TEST_F(PanelModelTest, AChoiceFitsTheAvailableSize) {
     }
     // A full screen gets the richest tier.
     EXPECT_EQ(model->choice({1920, 1080}, false).candidate.tier, Tier::detailed);
+}
+
+TEST_F(PanelModelTest, ShrinkPassesLowerTheScaleUntilThePlaceholderFits) {
+    // Font sizes round to tenths and widths to half points, so a layout at scale s is not exactly s times
+    // its natural size: at some sizes the ladder's scale comes out too large, and the fit must shrink it.
+    model->apply(Config{});
+    const std::vector<ModuleID> shown = Config{}.shown();
+    auto natural = [&](const LayoutCandidate& candidate) {
+        ui::SceneBuilder builder(std::nullopt, ui::MachineShape(8, 4), shown, model->style(1));
+        const ui::Size size = builder.build(candidate, 0, 0).size;
+        return Extent{size.width, size.height};
+    };
+    auto stretch = [&](const LayoutCandidate& candidate) {
+        return ui::SceneBuilder::stretchLimit(candidate, shown);
+    };
+    int shrunk = 0;
+    for (double w = 200; w <= 700; w += 7) {
+        const double h = std::round(w * 0.9); // whole points, as windows are: a shrink then always fits
+        const LayoutChoice first = LayoutLadder::choose({w, h}, 24, true, natural, stretch);
+        const LayoutChoice choice = model->choice({w, h}, false);
+        ASSERT_EQ(choice.candidate, first.candidate);
+        if (choice.scale < PanelModel::startingScale(first.scale, false)) {
+            ++shrunk;
+        }
+        const ui::Size fitted = model->size({choice.candidate, choice.scale, 0, 0});
+        EXPECT_LE(fitted.width, w) << w;
+        EXPECT_LE(fitted.height, h) << w;
+    }
+    EXPECT_GT(shrunk, 0) << "no size needed a shrink pass";
 }
 
 TEST_F(PanelModelTest, ATinySizeGetsTheMicroLayoutAtTheSmallestScale) {
