@@ -56,6 +56,8 @@ public:
     }
 
     bool running() const { return !address_.isEmpty(); }
+    // For child processes, through DBUS_SESSION_BUS_ADDRESS.
+    const QString& address() const { return address_; }
 
     // A new connection of its own to the bus (each fake service and the code under test use their own, so
     // calls between them really cross the bus).

@@ -54,6 +54,10 @@ struct Asset {
 
 } // namespace
 
+std::string UpdateFeed::signer(std::string_view identity) {
+    return std::string(requirementHead) + std::string(identity) + "\"";
+}
+
 std::string UpdateFeed::archiveName(const AppVersion& version) {
     return "Rumo-" + version.description() + "-arm64.zip";
 }

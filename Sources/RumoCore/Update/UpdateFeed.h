@@ -22,10 +22,11 @@ struct UpdateFeed {
     static constexpr std::string_view accept = "application/vnd.github+json";
     static constexpr double requestTimeoutSeconds = 20;
 
-    // The identifier of the team that signs our builds, and the code requirement an update must meet.
-    static constexpr std::string_view teamIdentifier = "RUMODEV001";
-    static constexpr std::string_view signer =
-        "anchor apple generic and certificate leaf[subject.OU] = \"RUMODEV001\"";
+    // The code requirement an update must meet, in rumo-codesign's language: signed with the key of the
+    // maker whose identity this is (ten characters, A-Z and 2-7: the start of the base32 SHA-256 of the
+    // maker's public key). The build pins that key, so the identity is the build's, not a constant here.
+    static constexpr std::string_view requirementHead = "identity \"";
+    static std::string signer(std::string_view identity);
 
     // "Rumo-1.4.0-arm64.zip" for 1.4.
     static std::string archiveName(const AppVersion& version);

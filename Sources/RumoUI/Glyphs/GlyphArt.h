@@ -51,6 +51,8 @@ const QPainterPath& path(const Glyph& glyph);
 // The glyph centred in a square box in one colour, y down: a symbol fills its mask; a drawn glyph strokes its
 // path scaled by box width / 12 (the drawings span 12 of their 16 units) with line width 1.5 units.
 void draw(const Glyph& glyph, const Rect& box, QPainter& painter, const QColor& color);
+// A mask filled with one colour, shown at its size centred on a point, smoothly scaled.
+void drawMask(const SymbolMask& mask, Point centre, QPainter& painter, const QColor& color);
 
 } // namespace GlyphArt
 

@@ -37,20 +37,22 @@ QImage withinHalving(const QImage& image, const QRectF& target, const QPainter& 
 
 } // namespace
 
+void drawMask(const SymbolMask& mask, Point centre, QPainter& painter, const QColor& color) {
+    const QRectF target(centre.x - mask.size.width / 2, centre.y - mask.size.height / 2, mask.size.width,
+                        mask.size.height);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, withinHalving(tinted(mask.image, color), target, painter));
+    painter.restore();
+}
+
 void draw(const Glyph& glyph, const Rect& box, QPainter& painter, const QColor& color) {
     const double cx = box.midX();
     const double cy = box.midY();
     if (glyph.symbol()) {
-        auto mask = symbolMask(glyph, box.width);
-        if (!mask) {
-            return;
+        if (auto mask = symbolMask(glyph, box.width)) {
+            drawMask(*mask, {cx, cy}, painter, color);
         }
-        const QRectF target(cx - mask->size.width / 2, cy - mask->size.height / 2, mask->size.width,
-                            mask->size.height);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, withinHalving(tinted(mask->image, color), target, painter));
-        painter.restore();
         return;
     }
     const double u = box.width / 12;

@@ -155,13 +155,8 @@ TEST(UpdateFeed, ArchivesMustLieStrictlyBelowTheDownloadPrefix) {
     EXPECT_FALSE(parse(j));
 }
 
-TEST(UpdateFeed, SignerNamesOurTeam) {
-    std::string_view team = UpdateFeed::teamIdentifier;
-    EXPECT_EQ(team.size(), 10u);
-    EXPECT_TRUE(
-        std::all_of(team.begin(), team.end(), [](char c) { return std::isupper(c) || std::isdigit(c); }));
-    EXPECT_EQ(UpdateFeed::signer,
-              "anchor apple generic and certificate leaf[subject.OU] = \"" + std::string(team) + "\"");
+TEST(UpdateFeed, SignerNamesTheMakersIdentity) {
+    EXPECT_EQ(UpdateFeed::signer("ABCDE23456"), "identity \"ABCDE23456\"");
     EXPECT_TRUE(UpdateFeed::latest.ends_with("/releases/latest"));
     EXPECT_TRUE(UpdateFeed::downloadPrefix.ends_with("/releases/download/"));
 }

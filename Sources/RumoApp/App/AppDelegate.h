@@ -1,0 +1,176 @@
+#pragma once
+// The application's spine: the one owner of the panel model, the sampler, the panel window and everything
+// around them, and the order in which start-up sets them going. Main thread only; it lives until the
+// process ends (the panel is hidden, never closed).
+//
+// Its operations live in files by concern:
+//   App/AppDelegate.cpp         construction, teardown, quit, ordering the panel in and out
+//   App/Launch.cpp              applicationDidFinishLaunching, the reopen request
+//   PanelWindow/PanelBuild.cpp  buildPanel, applyResizable, placeHalo, pullOnScreen, nearestCorner, hug,
+//                               relayout
+//   PanelWindow/PanelResize.cpp snapping, live resize, endResize, the edge drag, the size request
+//   Sampling/Sampling.cpp       updateSampling, ingest, the machine shape
+//   App/StartUpdates.cpp        the update schedule's start
+//   Seams/*.cpp                 what later work fills: the status item, the settings file and its apply,
+//                               the environment and notifications, the control pop-up
+
+#include "Platform/Log/Log.h"
+#include "RumoApp/App/AppBus.h"
+#include "RumoApp/App/AppDefaults.h"
+#include "RumoApp/PanelWindow/CursorShield.h"
+#include "RumoApp/PanelWindow/FloatingPanel.h"
+#include "RumoApp/PanelWindow/FrameGlide.h"
+#include "RumoApp/PanelWindow/PanelGeometry.h"
+#include "RumoApp/PanelWindow/PanelParts.h"
+#include "RumoApp/ProcessEnding/EndingAlerts.h"
+#include "RumoApp/ProcessEnding/ProcessEnding.h"
+#include "RumoApp/Sampling/SamplingMode.h"
+#include "RumoApp/Sampling/StatusTick.h"
+#include "RumoApp/Sampling/WindowObserver.h"
+#include "RumoApp/Seams/StatusItemSeam.h"
+#include "RumoApp/Settings/ConfigWatcher.h"
+#include "RumoApp/Update/UpdateSchedule.h"
+#include "RumoApp/Update/Updater.h"
+#include "RumoCore/Config/Config.h"
+#include "RumoCore/Model/Snapshot.h"
+#include "RumoSensors/Control/ProcessControl.h"
+#include "RumoSensors/Sampler/SystemSampler.h"
+#include "RumoUI/Panel/ResizeHalo.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QSettings>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rumo::app {
+
+// The "lifecycle" log.
+const sys::Log& lifecycleLog();
+
+class AppDelegate : public QObject {
+public:
+    using Anchor = PanelGeometry::Anchor;
+
+    // What a test may put in place of the machine's own parts; anything left empty is the real one. The user
+    // defaults are the file under HOME at construction.
+    struct Parts {
+        std::unique_ptr<SystemSampler> sampler;
+        std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> observer;
+        std::optional<QDBusConnection> bus;
+    };
+
+    // The minimum layout: the smallest the window's content may get.
+    static const LayoutChoice minimumLayout;
+
+    explicit AppDelegate(Parts parts = {});
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // --- Start-up and lifecycle (App/Launch.cpp, App/AppDelegate.cpp)
+
+    void applicationDidFinishLaunching();
+    // Launching the running app again (the desktop's Activate): logs, brings the panel forward; false.
+    bool applicationShouldHandleReopen();
+    void quit();
+    // Shown and in front, without taking focus from the active application.
+    void orderFront();
+    void orderOut();
+
+    // --- The panel window (PanelWindow/PanelBuild.cpp, PanelWindow/PanelResize.cpp)
+
+    void buildPanel();
+    void applyResizable();
+    void placeHalo();
+    void pullOnScreen();
+    Anchor nearestCorner() const;
+    void hug(Anchor keeping, bool animated);
+    void relayout();
+    void snapToMargins();
+    void endResize();
+    // The edge drag: runs until the button is up.
+    void resize(ui::PanelEdges edges);
+    // The size request: a text such as "640x480".
+    void resize(const std::optional<QString>& request);
+    void windowDidMove();
+    void windowWillStartLiveResize();
+    void windowDidResize();
+    void windowDidEndLiveResize();
+
+    // --- Sampling (Sampling/Sampling.cpp)
+
+    void updateSampling(bool restart);
+    void ingest(Snapshot snapshot);
+    void restoreMachineShape();
+    void saveMachineShape();
+    void windowDidChangeOcclusionState();
+    Visibility visibility() const;
+
+    // --- Seams filled by later work (Seams/*.cpp)
+
+    void updateStatusItem();
+    void setStatusFigures(const Snapshot& snapshot);
+    void observeEnvironment();
+    void environmentChanged();
+    void showRequested(const std::optional<QString>& from);
+    void showPanel();
+    void hidePanel();
+    void watchConfig();
+    void apply(const Config& config);
+    void startUpdates();
+    void togglePin();
+    void setProcessSort(ProcessSort sort);
+    void openControl(ui::Point at, const std::optional<std::string>& processKey);
+
+    // --- State, in the order the shell's parts use it
+
+    std::unique_ptr<QSettings> userDefaults; // shared with the updater
+    AppDefaults defaults;
+    PanelModel model;
+    std::unique_ptr<SystemSampler> sampler;
+    Updater updater;
+    UpdateSchedule updates; // holds the update timer
+    std::unique_ptr<FloatingPanel> panel;
+    std::unique_ptr<StatusItem> statusItem;
+    std::unique_ptr<ConfigWatcher> configWatcher;
+    QTimer snapWork; // the pending snap to the margins
+    SamplingMode samplingMode = SamplingMode::off;
+    std::optional<ui::Rect> resizeStart;
+    bool edgeResizing = false;
+    bool settling = false;
+    FrameGlide glide;
+    FrameGlide snapMotion{PanelGeometry::snapDuration, FrameGlide::easeInEaseOut};
+    CursorShield shield;
+    ui::ResizeHalo halo;
+    std::vector<StatusReading> statusReadings;
+    StatusTick statusTick;
+    // The control pop-up is made on first use by the control wiring, which is not built yet.
+    ProcessControl processControl;
+    MessageBoxPresenter alerts;
+    ProcessEnding ending;
+    std::unique_ptr<WindowObserver> observer;
+    std::unique_ptr<AppBus> appBus;
+
+    // This copy's bundle: the outermost ".app" folder holding the executable, else its folder.
+    static std::string bundlePath();
+
+private:
+    // Runs on the sampler's queue: hands the snapshot to the main thread and nothing else.
+    SystemSampler::Handler snapshotHandler();
+    // The frame's size once pixel-rounded, as the model's fitting wants it.
+    ui::Size frameSize() const;
+    // "shown" or "hidden", for the show requests' log lines.
+    std::string panelWas() const;
+
+    std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> makeObserver_;
+    QDBusConnection bus_;
+};
+
+} // namespace rumo::app

@@ -1,0 +1,45 @@
+#include "RumoApp/App/AppDelegate.h"
+
+#include "RumoApp/Settings/ConfigStore.h"
+#include "RumoSensors/Pointer/Pointer.h"
+#include "RumoUI/Text/FontCheck.h"
+#include "RumoUI/Theme/MotionPreferences.h"
+
+namespace rumo::app {
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (!ui::panelFamilyResolves()) {
+        lifecycleLog().notice(ui::panelFamilyMissing);
+    }
+    model.apply(ConfigStore::load(Config{}));
+    Pointer::setCursorInBackground(model.config().resizeEdges);
+    if (model.config().resizeEdges) {
+        shield.prepare();
+    }
+    restoreMachineShape();
+    buildPanel();
+    updateStatusItem();
+    observeEnvironment();
+    watchConfig();
+    model.motionAllowed = ui::MotionPreferences::shared().motionAllowed();
+    model.render(false);
+    if (defaults.flag(AppDefaults::startHiddenKey)) {
+        defaults.remove(AppDefaults::startHiddenKey);
+    } else {
+        orderFront();
+    }
+    placeHalo();
+    updateSampling(false);
+    startUpdates();
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    lifecycleLog().info("show: the app was opened again, panel was " + panelWas());
+    pullOnScreen();
+    orderFront();
+    placeHalo();
+    updateSampling(false);
+    return false;
+}
+
+} // namespace rumo::app

@@ -1,0 +1,490 @@
+// The app delegate in this process on an Xvfb of its own (no window manager, no compositor), with a private
+// session bus and a sampler over fake providers: start-up, placement, the sampling modes as the panel is
+// shown, covered and hidden, the size request, the edge drag, the snap, the live resize and what survives a
+// restart.
+#include "RumoApp/App/AppDelegate.h"
+#include "RumoApp/App/SingleInstance.h"
+#include "RumoApp/Defaults/UserDefaults.h"
+#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Theme/Appearance.h"
+#include "RumoUI/Theme/MotionPreferences.h"
+#include "Support/PrivateBus.h"
+#include "Support/RealWindows.h"
+#include "Support/RecordingLog.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QDBusPendingCall>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+using namespace rumo;
+using rumo::app::AppDefaults;
+using rumo::app::AppDelegate;
+using rumo::app::SamplingMode;
+using rumo::ui::Rect;
+
+namespace {
+
+// What the sampler asked for, from its queue.
+struct Asked {
+    std::mutex lock;
+    int cpu = 0;
+    int cpuUsageOnly = 0;
+    int memory = 0;
+    int network = 0;
+};
+
+// The readings of the demonstration snapshot for a machine of 4 + 4 cores, counted.
+class FakeProviders final : public SamplerProviders {
+public:
+    explicit FakeProviders(std::shared_ptr<Asked> asked)
+        : asked_(std::move(asked))
+        , sample_(Snapshot::sample(std::vector<int>{4, 4}, 6)) {}
+
+    std::optional<std::string> productName() override { return "Test Machine"; }
+    Reading<CPUSample> cpu(bool detail) override {
+        std::lock_guard guard(asked_->lock);
+        ++(detail ? asked_->cpu : asked_->cpuUsageOnly);
+        return sample_.cpu;
+    }
+    Reading<MemorySample> memory() override {
+        std::lock_guard guard(asked_->lock);
+        ++asked_->memory;
+        return sample_.memory;
+    }
+    Reading<NetworkSample> network(double) override {
+        std::lock_guard guard(asked_->lock);
+        ++asked_->network;
+        return sample_.network;
+    }
+    Reading<ProcessList> processes(double) override { return sample_.processes; }
+    Reading<GPUSample> gpu() override { return sample_.gpu; }
+    Reading<double> gpuWatts(double) override { return Reading<double>::unavailable("no GPU energy"); }
+    Reading<PowerSample> power(const Reading<double>&) override { return sample_.power; }
+    std::string describeCPU() override { return {}; }
+    std::string describeGPU() override { return {}; }
+
+private:
+    std::shared_ptr<Asked> asked_;
+    Snapshot sample_;
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.running());
+        ui::Compositor::install(std::make_unique<ui::FixedCompositor>(false));
+        ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>());
+        ui::MotionPreferences::shared().setSource(std::make_unique<ui::FixedMotion>());
+    }
+    void TearDown() override {
+        delegate.reset();
+        ui::Compositor::install(nullptr);
+    }
+
+    void launch(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr) {
+        AppDelegate::Parts parts;
+        parts.sampler = std::make_unique<SystemSampler>(std::make_unique<FakeProviders>(asked),
+                                                        sys::MonotonicClock::shared());
+        appConnection = bus.connect(QStringLiteral("app-%1").arg(++connections));
+        parts.bus = *appConnection;
+        if (fakeObserver) {
+            auto* kept = fakeObserver.release();
+            parts.observer = [kept](app::FloatingPanel&) {
+                return std::unique_ptr<app::WindowObserver>(kept);
+            };
+        }
+        delegate = std::make_unique<AppDelegate>(std::move(parts));
+        delegate->applicationDidFinishLaunching();
+    }
+    bool launchedAndShown() {
+        return delegate->panel && test::exposed(*delegate->panel) &&
+               test::eventually([&] { return delegate->samplingMode == SamplingMode::full; });
+    }
+    Rect frame() const { return delegate->panel->frame(); }
+    // Waits until the panel stands still (no glide, no snap, no live resize) for a moment.
+    void settle() {
+        test::eventually([&] {
+            return !delegate->settling && !delegate->glide.running() && !delegate->snapMotion.running() &&
+                   !delegate->panel->inLiveResize() && !delegate->snapWork.isActive();
+        });
+        test::runFor(100);
+    }
+    void sendSignal(const char* name, const QString& argument) {
+        QDBusConnection sender = bus.connect(QStringLiteral("sender-%1").arg(++connections));
+        QDBusMessage message = QDBusMessage::createSignal(app::bus::path, app::bus::interface, name);
+        message << argument;
+        ASSERT_TRUE(sender.send(message));
+    }
+    std::optional<std::string> stored(std::string_view key) {
+        delegate->defaults.sync();
+        QSettings file(QString::fromStdString((home.path() / ".local/state/rumo/defaults.ini").string()),
+                       QSettings::IniFormat);
+        return AppDefaults(file).text(key);
+    }
+    // Runs an xdotool command list to its end while the event loop turns: an edge drag takes the events
+    // in a loop of its own for as long as the button is down, so nothing outside it can look meanwhile.
+    // Says whether an edge drag ran, and the narrowest frame seen during it.
+    struct Drag {
+        bool ran = false;
+        double narrowest = 1e9;
+    };
+    Drag drag(const QStringList& commands) {
+        auto watched = std::make_shared<Drag>();
+        auto resized = delegate->panel->onResize;
+        delegate->panel->onResize = [this, resized, watched] {
+            resized();
+            if (delegate->edgeResizing) {
+                watched->ran = true;
+                watched->narrowest = std::min(watched->narrowest, frame().width);
+            }
+        };
+        QProcess xdotool;
+        xdotool.start("xdotool", commands);
+        test::eventually([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+        delegate->panel->onResize = resized;
+        return *watched;
+    }
+    // The screen once the panel's backdrop shows at its corner, also written out for people to look at.
+    QImage screenshot(const QString& name) {
+        const QPoint corner(static_cast<int>(frame().x) + 2, static_cast<int>(frame().y) + 2);
+        QImage shot;
+        test::eventually([&] {
+            shot = test::screenshot("app-delegate", name);
+            return shot.pixelColor(corner) == QColor(0xF6, 0xF6, 0xF4);
+        });
+        return shot;
+    }
+    // Presses in the left edge's zone of the resize halo (just outside the panel: its input does not depend
+    // on the canvas's), moves by each offset in turn and lets go.
+    Drag dragLeftEdge(const std::vector<QPoint>& offsets) {
+        const int x = static_cast<int>(frame().x) - 3;
+        const int y = static_cast<int>(frame().midY());
+        QStringList commands{"mousemove", "--sync", QString::number(x), QString::number(y), "mousedown", "1"};
+        for (const QPoint& offset : offsets) {
+            commands << "sleep"
+                     << "0.2"
+                     << "mousemove" << QString::number(x + offset.x()) << QString::number(y + offset.y());
+        }
+        commands << "sleep"
+                 << "0.3"
+                 << "mouseup"
+                 << "1";
+        return drag(commands);
+    }
+    Rect screen() const {
+        const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+        return {static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
+                static_cast<double>(r.height())};
+    }
+
+    rumo::testing::TemporaryHome home;
+    rumo::testing::RecordingLog log;
+    test::PrivateBus bus;
+    std::shared_ptr<Asked> asked = std::make_shared<Asked>();
+    std::unique_ptr<AppDelegate> delegate;
+    int connections = 0;
+    std::optional<QDBusConnection> appConnection;
+};
+
+TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    screenshot("started");
+    EXPECT_EQ(frame().maxX(), screen().maxX() - 14);
+    EXPECT_EQ(frame().y, screen().y + 14);
+    EXPECT_EQ(frame().size(), delegate->model.hugSize());
+    EXPECT_TRUE(
+        log.contains("lifecycle", "sampling full: window shown true, seen true, on active space true"));
+    // No shape was stored: two samples taught it, and it is kept for the next launch.
+    EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{4, 4}));
+    EXPECT_EQ(stored(AppDefaults::machineShapeKey), R"({"groups":[4,4]})");
+    EXPECT_TRUE(stored(AppDefaults::layoutChoiceKey));
+    EXPECT_TRUE(test::eventually([&] { return delegate->model.snapshot().has_value(); }));
+    // The panel's modules, in full detail; the settings' file was written.
+    std::lock_guard guard(asked->lock);
+    EXPECT_GT(asked->cpu, 2);
+    EXPECT_GT(asked->memory, 2);
+    EXPECT_EQ(asked->cpuUsageOnly, 0);
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ".config/rumo/config.json5"));
+}
+
+TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
+    {
+        auto settings = app::UserDefaults::open();
+        AppDefaults defaults(*settings);
+        defaults.setMachineShape(ui::MachineShape(std::vector<int>{6, 2}));
+        defaults.sync();
+    }
+    auto hidden = std::make_unique<app::FixedWindowObserver>();
+    launch(std::move(hidden));
+    EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{6, 2}));
+    std::lock_guard guard(asked->lock);
+    EXPECT_EQ(asked->cpu, 0);
+}
+
+TEST_F(AppDelegateTest, StartHiddenHoldsForOneLaunch) {
+    {
+        auto settings = app::UserDefaults::open();
+        AppDefaults defaults(*settings);
+        defaults.setFlag(AppDefaults::startHiddenKey, true);
+        defaults.sync();
+    }
+    launch();
+    test::runFor(300);
+    EXPECT_FALSE(delegate->panel->isVisible());
+    EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
+    EXPECT_FALSE(stored(AppDefaults::startHiddenKey));
+    // The show request brings it, and sampling with it.
+    sendSignal("show", QStringLiteral("/home/someone/Applications/Rumo.app"));
+    ASSERT_TRUE(launchedAndShown());
+    EXPECT_TRUE(log.contains("lifecycle", "show: asked by a second copy started from "
+                                          "/home/someone/Applications/Rumo.app; this one runs from "));
+    EXPECT_TRUE(log.contains("lifecycle", ", panel was hidden"));
+}
+
+TEST_F(AppDelegateTest, ACoveredPanelStopsTheSamplerAndUncoveringStartsItAgain) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    QWidget cover(nullptr, Qt::FramelessWindowHint);
+    const Rect f = frame();
+    cover.setGeometry(static_cast<int>(f.x) - 10, static_cast<int>(f.y) - 10, static_cast<int>(f.width) + 20,
+                      static_cast<int>(f.height) + 20);
+    cover.show();
+    ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+    EXPECT_TRUE(
+        log.contains("lifecycle", "sampling off: window shown true, seen false, on active space true"));
+    cover.hide();
+    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
+}
+
+TEST_F(AppDelegateTest, HidingStopsSamplingWithoutAStatusItem) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    delegate->hidePanel();
+    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+    log.clear();
+    // A reopen brings it back and says what it found.
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen());
+    EXPECT_TRUE(log.contains("lifecycle", "show: the app was opened again, panel was hidden"));
+    EXPECT_TRUE(launchedAndShown());
+}
+
+TEST_F(AppDelegateTest, TheDesktopsActivateOpensThePanelAgain) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    ASSERT_EQ(app::claimInstance(*appConnection), app::InstanceClaim::owned);
+    QDBusConnection caller = bus.connect(QStringLiteral("launcher"));
+    QDBusMessage activate = QDBusMessage::createMethodCall(app::bus::name, app::bus::path,
+                                                           QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("Activate"));
+    activate << QVariantMap();
+    QDBusPendingCall call = caller.asyncCall(activate);
+    ASSERT_TRUE(test::eventually([&] { return call.isFinished(); }));
+    EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
+    EXPECT_TRUE(log.contains("lifecycle", "show: the app was opened again, panel was shown"));
+}
+
+TEST_F(AppDelegateTest, ASizeRequestFitsALayoutKeepingTheTopRightCorner) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    const Rect before = frame();
+    const LayoutChoice first = delegate->model.choice();
+    sendSignal("size", QStringLiteral("640x480"));
+    ASSERT_TRUE(test::eventually([&] { return frame().width > before.width; }));
+    settle();
+    EXPECT_LE(frame().width, 640);
+    EXPECT_LE(frame().height, 480);
+    EXPECT_EQ(frame().maxX(), before.maxX());
+    EXPECT_EQ(frame().y, before.y);
+    EXPECT_NE(delegate->model.choice(), first);
+    screenshot("size-request-large");
+
+    const Rect large = frame();
+    for (const char* malformed : {"640x", "wide", "0x0", "640x480x2"}) {
+        sendSignal("size", QString::fromLatin1(malformed));
+    }
+    test::runFor(300);
+    EXPECT_EQ(frame(), large);
+
+    sendSignal("size", QStringLiteral("320x220"));
+    ASSERT_TRUE(test::eventually([&] { return frame().width < large.width; }));
+    settle();
+    EXPECT_NE(delegate->model.choice().candidate, first.candidate);
+    EXPECT_LE(frame().width, 320);
+    EXPECT_LE(frame().height, 220);
+    EXPECT_EQ(frame().maxX(), before.maxX());
+    EXPECT_EQ(screenshot("size-request-small")
+                  .pixelColor(static_cast<int>(frame().x) + 2, static_cast<int>(frame().y) + 2),
+              QColor(0xF6, 0xF6, 0xF4));
+}
+
+TEST_F(AppDelegateTest, AHugToTheFrameItHasStoresNothing) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    delegate->defaults.remove(AppDefaults::layoutChoiceKey);
+    delegate->hug(delegate->nearestCorner(), false);
+    delegate->hug(delegate->nearestCorner(), true);
+    EXPECT_FALSE(stored(AppDefaults::layoutChoiceKey));
+    EXPECT_FALSE(delegate->settling);
+}
+
+TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
+    // The halo comes only where a compositor makes see-through windows possible.
+    ui::Compositor::install(std::make_unique<ui::FixedCompositor>(true));
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    ASSERT_EQ(delegate->halo.parent(), delegate->panel.get());
+    const Rect before = frame();
+    const Drag dragged = dragLeftEdge({{60, 0}, {90, 40}});
+    ASSERT_TRUE(dragged.ran);
+    EXPECT_EQ(dragged.narrowest, before.width - 90);
+    settle();
+    EXPECT_FALSE(delegate->edgeResizing);
+    EXPECT_EQ(frame().maxX(), before.maxX());
+    EXPECT_EQ(frame().y, before.y);
+    EXPECT_LE(frame().width, before.width - 90);
+    EXPECT_EQ(frame().size(), delegate->model.hugSize());
+    EXPECT_FALSE(delegate->resizeStart);
+}
+
+TEST_F(AppDelegateTest, AnEdgeDragStopsAtTheMinimumSize) {
+    ui::Compositor::install(std::make_unique<ui::FixedCompositor>(true));
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    const Rect before = frame();
+    const Drag dragged = dragLeftEdge({{1000, 0}});
+    ASSERT_TRUE(dragged.ran);
+    EXPECT_EQ(dragged.narrowest, delegate->panel->minimumWidth());
+    settle();
+    EXPECT_EQ(frame().maxX(), before.maxX());
+}
+
+TEST_F(AppDelegateTest, AMoveNearAMarginSnapsOntoIt) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    const Rect f = frame();
+    delegate->panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
+    ASSERT_TRUE(test::eventually([&] { return frame().x == screen().x + 14; }));
+    settle();
+    delegate->panel->setFrame({screen().x + 14 + 12, 300, f.width, f.height});
+    test::runFor(600);
+    EXPECT_EQ(frame().x, screen().x + 14 + 12);
+}
+
+TEST_F(AppDelegateTest, AResizeFromOutsideIsALiveResizeThatEndsOnTheLayoutsSize) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    const Rect before = frame();
+    const QString window = QString::number(delegate->panel->winId());
+    ASSERT_TRUE(test::xdotool({"windowsize", window, "700", "520"}));
+    ASSERT_TRUE(test::eventually([&] { return delegate->panel->inLiveResize(); }));
+    ASSERT_TRUE(test::eventually([&] { return !delegate->panel->inLiveResize(); }));
+    settle();
+    EXPECT_EQ(frame().size(), delegate->model.hugSize());
+    EXPECT_GT(frame().width, before.width);
+    EXPECT_LE(frame().width, 700);
+    // Only the right and bottom edges moved: the top-left corner stays.
+    EXPECT_EQ(frame().x, before.x);
+    EXPECT_EQ(frame().y, before.y);
+}
+
+TEST_F(AppDelegateTest, APanelOnNoScreenComesBackToTheTopRight) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    const Rect f = frame();
+    delegate->panel->setFrame({3000, 2000, f.width, f.height});
+    delegate->pullOnScreen();
+    EXPECT_EQ(frame(), (Rect{screen().maxX() - 14 - f.width, screen().y + 14, f.width, f.height}));
+}
+
+TEST_F(AppDelegateTest, ThePanelsPlaceAndLayoutSurviveARestart) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    sendSignal("size", QStringLiteral("700x500"));
+    ASSERT_TRUE(test::eventually([&] { return frame().width > 400; }));
+    settle();
+    delegate->panel->setFrame(frame().offsetBy(-300, 120));
+    settle();
+    const Rect kept = frame();
+    const LayoutChoice choice = delegate->model.choice();
+    delegate.reset();
+
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    EXPECT_EQ(frame(), kept);
+    EXPECT_EQ(delegate->model.choice(), choice);
+}
+
+TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
+    auto fake = std::make_unique<app::FixedWindowObserver>();
+    auto* observer = fake.get();
+    launch(std::move(fake));
+    delegate->samplingMode = SamplingMode::menuBarOnly;
+    // The shape was learned from two samples at launch; a snapshot from later reaches the model only in full.
+    ASSERT_TRUE(delegate->model.snapshot());
+    const auto learned = delegate->model.snapshot()->time;
+    Snapshot later = Snapshot::sample(std::vector<int>{4, 4}, 3);
+    later.time = learned + std::chrono::seconds(5);
+    const auto counted = delegate->statusTick.count();
+    delegate->ingest(later);
+    EXPECT_EQ(delegate->model.snapshot()->time, learned);
+    // Every snapshot counts for the menu-bar figures, in every mode and across restarts.
+    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    delegate->updateSampling(true);
+    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    Config config = delegate->model.config();
+    config.modules = {ModuleID::cpu, ModuleID::memory};
+    delegate->model.apply(config);
+    observer->set(true, true, true);
+    EXPECT_EQ(delegate->samplingMode, SamplingMode::full);
+    delegate->ingest(later);
+    ASSERT_EQ(delegate->model.snapshot()->time, later.time);
+    EXPECT_EQ(delegate->model.snapshot()->network.reason(), moduleTurnedOff);
+    EXPECT_TRUE(delegate->model.snapshot()->memory.hasValue());
+    // Covered or on another desktop: not in view.
+    observer->set(true, true, false);
+    EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
+    EXPECT_TRUE(
+        log.contains("lifecycle", "sampling off: window shown true, seen true, on active space false"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    delegate->togglePin();
+    EXPECT_TRUE(delegate->model.config().floating);
+    EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(delegate->panel->isVisible());
+    std::ifstream file(home.path() / ".config/rumo/config.json5");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("floating: true"), std::string::npos) << text.str();
+    delegate->togglePin();
+    EXPECT_FALSE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+} // namespace

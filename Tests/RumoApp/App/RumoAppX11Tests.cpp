@@ -1,0 +1,262 @@
+// The built `rumo` as a person runs it, on an Xvfb of its own with a private session bus and a temporary
+// HOME: its window comes, a second copy hands over and exits 0, the panel re-lays itself out at small and
+// large sizes, SIGTERM ends it with status 0 and no helper left, and its place survives a restart. The
+// app's log comes on its standard error (RUMO_LOG=stderr). Screenshots go to pictures/app/.
+#include "RumoApp/App/AppBus.h"
+#include "Support/PrivateBus.h"
+#include "Support/RealWindows.h"
+#include "Support/TemporaryFolder.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using rumo::test::eventually;
+
+// One running copy of the app.
+class App {
+public:
+    App(const QProcessEnvironment& environment) {
+        process_.setProcessEnvironment(environment);
+        process_.start(QStringLiteral(RUMO_APP), {});
+    }
+    ~App() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    qint64 pid() const { return process_.processId(); }
+    QProcess& process() { return process_; }
+
+    // Everything it logged so far.
+    const QString& log() {
+        log_ += QString::fromUtf8(process_.readAllStandardError());
+        return log_;
+    }
+    bool logged(const QString& text) {
+        return eventually([&] { return log().contains(text); }, 10000);
+    }
+    bool finished(int milliseconds = 15000) {
+        return eventually([&] { return process_.state() == QProcess::NotRunning; }, milliseconds);
+    }
+
+    // Its children now (the helper).
+    std::vector<qint64> children() const {
+        std::vector<qint64> found;
+        const std::string tasks = "/proc/" + std::to_string(process_.processId()) + "/task";
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+            std::ifstream in(task.path() / "children");
+            qint64 child = 0;
+            while (in >> child) {
+                found.push_back(child);
+            }
+        }
+        return found;
+    }
+
+private:
+    QProcess process_;
+    QString log_;
+};
+
+bool isHelper(qint64 pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string line;
+    std::getline(in, line, '\0');
+    return line.find("rumo-helper") != std::string::npos;
+}
+
+class RumoAppTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.running()); }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(home.path().string()));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        env.insert("RUMO_LOG", "stderr");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("XDG_SESSION_TYPE");
+        return env;
+    }
+
+    // The app's visible window, once it is mapped; 0 when none comes.
+    static WId window() {
+        WId found = 0;
+        eventually(
+            [&] {
+                const auto ids = rumo::test::xdotool({"search", "--onlyvisible", "--name", "^Rumo$"});
+                found = ids && !ids->isEmpty() ? ids->split('\n').first().toULongLong() : 0;
+                return found != 0;
+            },
+            20000);
+        return found;
+    }
+
+    void sendSignal(const char* name, const QString& argument) {
+        QDBusConnection sender = bus.connect(QStringLiteral("e2e-%1").arg(++connections));
+        QDBusMessage message =
+            QDBusMessage::createSignal(rumo::app::bus::path, rumo::app::bus::interface, name);
+        message << argument;
+        ASSERT_TRUE(sender.send(message));
+    }
+
+    QString storedLayout() const {
+        QSettings defaults(QString::fromStdString((home.path() / ".local/state/rumo/defaults.ini").string()),
+                           QSettings::IniFormat);
+        return defaults.value("layoutChoice").toString();
+    }
+
+    // Waits for the window to take a new geometry and hold it for a moment.
+    static QRect settledGeometry(WId id, const std::function<bool(const QRect&)>& wanted) {
+        QRect last;
+        eventually(
+            [&] {
+                const QRect now = rumo::test::windowGeometry(id);
+                const bool steady = now == last && wanted(now);
+                last = now;
+                if (!steady) {
+                    rumo::test::runFor(150);
+                }
+                return steady;
+            },
+            15000);
+        return last;
+    }
+
+    // A screenshot once the panel's backdrop shows at its corner.
+    static QImage shot(const QString& name, const QRect& panel) {
+        QImage image;
+        eventually([&] {
+            image = rumo::test::screenshot("app", name);
+            return image.pixelColor(panel.topLeft() + QPoint(2, 2)) == QColor(0xF6, 0xF6, 0xF4);
+        });
+        return image;
+    }
+
+    rumo::testing::TemporaryHome home;
+    rumo::test::PrivateBus bus;
+    int connections = 0;
+};
+
+TEST_F(RumoAppTest, RunsAsOneCopyReLaysItselfOutAndEndsCleanly) {
+    App app(environment());
+    const WId id = window();
+    ASSERT_NE(id, 0u) << app.log().toStdString();
+    ASSERT_TRUE(app.logged("lifecycle: sampling full: window shown true, seen true, on active space true"));
+    const QRect started = settledGeometry(id, [](const QRect& r) { return r.width() > 100; });
+    const QRect screen(0, 0, 1280, 800);
+    EXPECT_EQ(started.right() + 1, screen.width() - 14);
+    EXPECT_EQ(started.top(), 14);
+    shot("panel-live", started);
+    // No taskbar or pager entry.
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(id), "_NET_WM_STATE"});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    EXPECT_TRUE(QString::fromUtf8(xprop.readAllStandardOutput()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+
+    // A second copy hands over to the first and leaves at once.
+    {
+        App second(environment());
+        ASSERT_TRUE(second.finished());
+        EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.process().exitCode(), 0) << second.log().toStdString();
+        EXPECT_TRUE(app.logged("lifecycle: show: asked by a second copy started from "));
+        EXPECT_TRUE(app.log().contains("; this one runs from ")) << app.log().toStdString();
+    }
+
+    // Small and large: each fits a layout of its own and keeps the top-right corner.
+    const QString first = storedLayout();
+    sendSignal("size", "320x220");
+    const QRect small = settledGeometry(id, [&](const QRect& r) { return r != started; });
+    EXPECT_LE(small.width(), 320);
+    EXPECT_LE(small.height(), 220);
+    EXPECT_EQ(small.right(), started.right());
+    shot("panel-small", small);
+    ASSERT_TRUE(eventually([&] { return storedLayout() != first; }));
+    const QString smallLayout = storedLayout();
+
+    sendSignal("size", "900x640");
+    const QRect large = settledGeometry(id, [&](const QRect& r) { return r.width() > small.width() + 100; });
+    EXPECT_LE(large.width(), 900);
+    EXPECT_LE(large.height(), 640);
+    EXPECT_EQ(large.right(), started.right());
+    shot("panel-large", large);
+    ASSERT_TRUE(eventually([&] { return storedLayout() != smallLayout; }));
+
+    // A resize from outside is a live resize that settles on a layout's exact size.
+    ASSERT_TRUE(rumo::test::xdotool({"windowsize", QString::number(id), "520", "420"}));
+    const QRect resized = settledGeometry(id, [&](const QRect& r) { return r.width() <= 520 && r != large; });
+    EXPECT_LE(resized.height(), 420);
+    shot("panel-resized", resized);
+
+    // Moved away from the margins, then ended by SIGTERM: status 0, and the helper went with it.
+    ASSERT_TRUE(rumo::test::xdotool({"windowmove", QString::number(id), "300", "200"}));
+    const QRect moved = settledGeometry(id, [](const QRect& r) { return r.topLeft() == QPoint(300, 200); });
+    std::vector<qint64> helpers;
+    for (qint64 child : app.children()) {
+        if (isHelper(child)) {
+            helpers.push_back(child);
+        }
+    }
+    EXPECT_FALSE(helpers.empty()) << "the process module asks the helper beside the app";
+    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+    ASSERT_TRUE(app.finished());
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0) << app.log().toStdString();
+    for (qint64 helper : helpers) {
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(helper))) << "helper " << helper;
+    }
+
+    // The next launch stands where this one was left, with the same layout.
+    const QString layout = storedLayout();
+    App again(environment());
+    const WId next = window();
+    ASSERT_NE(next, 0u);
+    EXPECT_EQ(settledGeometry(next, [](const QRect& r) { return r.width() > 100; }), moved);
+    EXPECT_EQ(storedLayout(), layout);
+    ::kill(static_cast<pid_t>(again.pid()), SIGINT);
+    ASSERT_TRUE(again.finished());
+    EXPECT_EQ(again.process().exitCode(), 0) << again.log().toStdString();
+}
+
+TEST_F(RumoAppTest, WithoutADisplayItSaysItNeedsAGraphicalSession) {
+    QProcessEnvironment env = environment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    App app(env);
+    ASSERT_TRUE(app.finished());
+    EXPECT_EQ(app.process().exitCode(), 1);
+    const QString said = app.log().trimmed();
+    EXPECT_TRUE(said.startsWith("Rumo needs a graphical session: ")) << said.toStdString();
+    EXPECT_FALSE(said.contains('\n')) << said.toStdString();
+}
+
+TEST_F(RumoAppTest, InAWaylandSessionItRunsThroughXWayland) {
+    QProcessEnvironment env = environment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("WAYLAND_DISPLAY", "wayland-rumo-test"); // nothing answers there
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    App app(env);
+    ASSERT_NE(window(), 0u) << app.log().toStdString();
+    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+    ASSERT_TRUE(app.finished());
+    EXPECT_EQ(app.process().exitCode(), 0) << app.log().toStdString();
+}
+
+} // namespace
