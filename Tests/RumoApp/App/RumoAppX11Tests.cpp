@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,9 @@ TEST_F(RumoAppTest, RunsAsOneCopyReLaysItselfOutAndEndsCleanly) {
     // Moved away from the margins, then ended by SIGTERM: status 0, and the helper went with it.
     ASSERT_TRUE(rumo::test::xdotool({"windowmove", QString::number(id), "300", "200"}));
     const QRect moved = settledGeometry(id, [](const QRect& r) { return r.topLeft() == QPoint(300, 200); });
+    // The X server has the new place; the app learns it from its own event queue, which a loaded machine
+    // may not have reached yet, and the place it keeps is the one it last saw.
+    QThread::msleep(1000);
     std::vector<qint64> helpers;
     for (qint64 child : app.children()) {
         if (isHelper(child)) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -65,6 +67,19 @@ private:
 
 bool gone(int pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH; // a zombie would still take the signal
+}
+
+// Until the process has ended (gone, or a zombie its parent has not reaped yet), at most 5 s.
+void waitUntilExited(int pid) {
+    for (int i = 0; i < 500 && !gone(pid); ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        auto close = text.rfind(')');
+        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') {
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
 }
 
 std::vector<std::int32_t> pids(const std::vector<ProcessSample>& rows) {
@@ -298,7 +313,8 @@ TEST(ProcessProvider, RestartsLeaveNoZombies) {
         for (int i = 0; i < 20; ++i) {
             EXPECT_EQ(provider.sample(i).reason(), waiting);
             seen.push_back(provider.helperPID());
-            std::this_thread::sleep_for(20ms);
+            // A helper still on its way out would take the next request and leave it unanswered.
+            waitUntilExited(seen.back());
         }
         for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
             EXPECT_TRUE(gone(seen[i])) << seen[i];
