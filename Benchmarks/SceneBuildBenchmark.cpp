@@ -45,14 +45,14 @@ class CountingMeasurer final : public rumo::ui::TextMeasurer {
 public:
     long lines = 0;
 
-    QFont font(const rumo::ui::FontSpec& spec) override { return real_.font(spec); }
-    rumo::ui::MeasuredMetrics metrics(const rumo::ui::FontSpec& spec, const QFont& font) override {
-        return real_.metrics(spec, font);
+    QFont font(const rumo::ui::FontSpec& fontSpec) override { return real_.font(fontSpec); }
+    rumo::ui::MeasuredMetrics metrics(const rumo::ui::FontSpec& fontSpec, const QFont& font) override {
+        return real_.metrics(fontSpec, font);
     }
-    rumo::ui::TypesetLine line(std::string_view text, const rumo::ui::FontSpec& spec,
+    rumo::ui::TypesetLine line(std::string_view text, const rumo::ui::FontSpec& fontSpec,
                                const QFont& font) override {
         ++lines;
-        return real_.line(text, spec, font);
+        return real_.line(text, fontSpec, font);
     }
     void draw(QPainter& painter, const rumo::ui::TypesetLine& line, double x, double baseline) override {
         real_.draw(painter, line, x, baseline);

@@ -48,13 +48,13 @@ public:
         ++fontCalls;
         return QFont();
     }
-    ui::MeasuredMetrics metrics(const ui::FontSpec& spec, const QFont&) override {
+    ui::MeasuredMetrics metrics(const ui::FontSpec& fontSpec, const QFont&) override {
         ++metricsCalls;
-        return {spec.size * ascentRatio, spec.size * descentRatio, spec.size * capHeightRatio};
+        return {fontSpec.size * ascentRatio, fontSpec.size * descentRatio, fontSpec.size * capHeightRatio};
     }
-    ui::TypesetLine line(std::string_view text, const ui::FontSpec& spec, const QFont&) override {
+    ui::TypesetLine line(std::string_view text, const ui::FontSpec& fontSpec, const QFont&) override {
         ++lineCalls;
-        return {nullptr, width(text, spec.size)};
+        return {nullptr, width(text, fontSpec.size)};
     }
     void draw(QPainter&, const ui::TypesetLine&, double, double) override {}
 };

@@ -36,11 +36,11 @@ QStringList QtTextMeasurer::families() {
             QStringLiteral("DejaVu Sans")};
 }
 
-QFont QtTextMeasurer::font(const FontSpec& spec) {
+QFont QtTextMeasurer::font(const FontSpec& fontSpec) {
     QFont font;
     font.setFamilies(families());
-    font.setPixelSize(masterPixelSize(spec.size));
-    font.setWeight(qtWeight(spec.weight));
+    font.setPixelSize(masterPixelSize(fontSpec.size));
+    font.setWeight(qtWeight(fontSpec.weight));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     return font;

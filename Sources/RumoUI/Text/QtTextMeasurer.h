@@ -15,9 +15,9 @@ public:
     // How many times larger than asked every font is made.
     static constexpr double master = 10;
 
-    QFont font(const FontSpec& spec) override;
-    MeasuredMetrics metrics(const FontSpec& spec, const QFont& font) override;
-    TypesetLine line(std::string_view text, const FontSpec& spec, const QFont& font) override;
+    QFont font(const FontSpec& fontSpec) override;
+    MeasuredMetrics metrics(const FontSpec& fontSpec, const QFont& font) override;
+    TypesetLine line(std::string_view text, const FontSpec& fontSpec, const QFont& font) override;
     void draw(QPainter& painter, const TypesetLine& line, double x, double baseline) override;
 };
 

@@ -34,10 +34,10 @@ class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
 
-    virtual QFont font(const FontSpec& spec) = 0;
-    // `font` is the one font() gave for `spec`.
-    virtual MeasuredMetrics metrics(const FontSpec& spec, const QFont& font) = 0;
-    virtual TypesetLine line(std::string_view text, const FontSpec& spec, const QFont& font) = 0;
+    virtual QFont font(const FontSpec& fontSpec) = 0;
+    // `font` is the one font() gave for `fontSpec`.
+    virtual MeasuredMetrics metrics(const FontSpec& fontSpec, const QFont& font) = 0;
+    virtual TypesetLine line(std::string_view text, const FontSpec& fontSpec, const QFont& font) = 0;
     // Draws a line this measurer made with its baseline's left end at (x, baseline), in the pen's colour.
     virtual void draw(QPainter& painter, const TypesetLine& line, double x, double baseline) = 0;
 };

@@ -66,39 +66,39 @@ bool fits(double textWidth, double width) {
 
 } // namespace
 
-QFont Typesetter::font(const FontSpec& spec) {
+QFont Typesetter::font(const FontSpec& fontSpec) {
     State& s = state();
-    if (auto found = s.fonts.find(spec); found != s.fonts.end()) {
+    if (auto found = s.fonts.find(fontSpec); found != s.fonts.end()) {
         return found->second;
     }
-    QFont font = s.measurer->font(spec);
-    store(s.fonts, fontLimit, spec, font);
+    QFont font = s.measurer->font(fontSpec);
+    store(s.fonts, fontLimit, fontSpec, font);
     return font;
 }
 
-Typesetter::Metrics Typesetter::metrics(const FontSpec& spec) {
+Typesetter::Metrics Typesetter::metrics(const FontSpec& fontSpec) {
     State& s = state();
-    if (auto found = s.metrics.find(spec); found != s.metrics.end()) {
+    if (auto found = s.metrics.find(fontSpec); found != s.metrics.end()) {
         return found->second;
     }
-    MeasuredMetrics raw = s.measurer->metrics(spec, font(spec));
+    MeasuredMetrics raw = s.measurer->metrics(fontSpec, font(fontSpec));
     Metrics metrics{std::ceil(raw.ascent), std::ceil(raw.descent), raw.capHeight};
-    store(s.metrics, metricsLimit, spec, metrics);
+    store(s.metrics, metricsLimit, fontSpec, metrics);
     return metrics;
 }
 
-Typesetter::Line Typesetter::line(std::string_view text, const FontSpec& spec) {
+Typesetter::Line Typesetter::line(std::string_view text, const FontSpec& fontSpec) {
     State& s = state();
-    if (auto found = s.lines.find(LineKeyView{text, spec}); found != s.lines.end()) {
+    if (auto found = s.lines.find(LineKeyView{text, fontSpec}); found != s.lines.end()) {
         return found->second;
     }
-    Line line = s.measurer->line(text, spec, font(spec));
-    store(s.lines, lineLimit, LineKey{std::string(text), spec}, line);
+    Line line = s.measurer->line(text, fontSpec, font(fontSpec));
+    store(s.lines, lineLimit, LineKey{std::string(text), fontSpec}, line);
     return line;
 }
 
-std::string Typesetter::truncated(std::string_view text, const FontSpec& spec, double width) {
-    if (fits(line(text, spec).width, width)) {
+std::string Typesetter::truncated(std::string_view text, const FontSpec& fontSpec, double width) {
+    if (fits(line(text, fontSpec).width, width)) {
         return std::string(text);
     }
     static constexpr std::string_view ellipsis = "\u2026";
@@ -113,16 +113,16 @@ std::string Typesetter::truncated(std::string_view text, const FontSpec& spec, d
             candidate += character;
         }
         candidate += ellipsis;
-        if (fits(line(candidate, spec).width, width)) {
+        if (fits(line(candidate, fontSpec).width, width)) {
             return candidate;
         }
     }
     return std::string(ellipsis);
 }
 
-void Typesetter::draw(QPainter& painter, std::string_view text, const FontSpec& spec, double x,
+void Typesetter::draw(QPainter& painter, std::string_view text, const FontSpec& fontSpec, double x,
                       double baseline) {
-    state().measurer->draw(painter, line(text, spec), x, baseline);
+    state().measurer->draw(painter, line(text, fontSpec), x, baseline);
 }
 
 void Typesetter::trim() {

@@ -35,14 +35,14 @@ public:
     static constexpr std::size_t metricsLimit = 400;
     static constexpr std::size_t lineLimit = 6000;
 
-    static QFont font(const FontSpec& spec);
-    static Metrics metrics(const FontSpec& spec);
-    static Line line(std::string_view text, const FontSpec& spec);
+    static QFont font(const FontSpec& fontSpec);
+    static Metrics metrics(const FontSpec& fontSpec);
+    static Line line(std::string_view text, const FontSpec& fontSpec);
     // The text itself when its width rounded up to 0.5 pt is at most `width`; otherwise whole characters
     // come off the end (and the blanks left before them) until it fits with "…" after it.
-    static std::string truncated(std::string_view text, const FontSpec& spec, double width);
+    static std::string truncated(std::string_view text, const FontSpec& fontSpec, double width);
     // The cached line of `text`, its baseline starting at (x, baseline), in the painter's pen colour.
-    static void draw(QPainter& painter, std::string_view text, const FontSpec& spec, double x,
+    static void draw(QPainter& painter, std::string_view text, const FontSpec& fontSpec, double x,
                      double baseline);
     // Empties every cache: after a resize the old sizes will not come back.
     static void trim();

@@ -34,12 +34,12 @@ TEST_F(RealFonts, AllTenDigitsShareOneAdvanceInEveryPanelFont) {
     for (double scale : {0.75, 1.0, 1.3, 2.0}) {
         for (double base : {17.0, 12.0, 10.5, 10.0, 8.5}) {
             for (double weight : {FontSpec::regular, FontSpec::medium, FontSpec::semibold}) {
-                FontSpec spec{std::round(base * scale * 10) / 10, weight};
-                SCOPED_TRACE(std::to_string(spec.size) + " pt, weight " + std::to_string(weight));
-                double zero = Typesetter::line("0", spec).width;
+                FontSpec fontSpec{std::round(base * scale * 10) / 10, weight};
+                SCOPED_TRACE(std::to_string(fontSpec.size) + " pt, weight " + std::to_string(weight));
+                double zero = Typesetter::line("0", fontSpec).width;
                 EXPECT_GT(zero, 0);
                 for (char digit = '1'; digit <= '9'; ++digit) {
-                    EXPECT_EQ(Typesetter::line(std::string(1, digit), spec).width, zero) << digit;
+                    EXPECT_EQ(Typesetter::line(std::string(1, digit), fontSpec).width, zero) << digit;
                 }
             }
         }
@@ -84,23 +84,23 @@ TEST_F(RealFonts, MetricsAreWholePointsWithAPositiveDescent) {
 }
 
 TEST_F(RealFonts, WidthCountsTrailingSpaces) {
-    FontSpec spec{12, FontSpec::regular};
-    EXPECT_GT(Typesetter::line("ab  ", spec).width, Typesetter::line("ab", spec).width);
+    FontSpec fontSpec{12, FontSpec::regular};
+    EXPECT_GT(Typesetter::line("ab  ", fontSpec).width, Typesetter::line("ab", fontSpec).width);
 }
 
 TEST_F(RealFonts, TrimBuildsANewLineOfTheSameWidth) {
-    FontSpec spec{10.5, FontSpec::semibold};
-    Typesetter::Line before = Typesetter::line("Rumo · 内存", spec);
-    EXPECT_EQ(Typesetter::line("Rumo · 内存", spec).layout, before.layout); // cached
+    FontSpec fontSpec{10.5, FontSpec::semibold};
+    Typesetter::Line before = Typesetter::line("Rumo · 内存", fontSpec);
+    EXPECT_EQ(Typesetter::line("Rumo · 内存", fontSpec).layout, before.layout); // cached
     Typesetter::trim();
-    Typesetter::Line after = Typesetter::line("Rumo · 内存", spec);
+    Typesetter::Line after = Typesetter::line("Rumo · 内存", fontSpec);
     EXPECT_NE(after.layout, before.layout);
     EXPECT_EQ(after.width, before.width);
 }
 
 // Drawn in the pen's colour, at the measured size, inside the run's frame.
 TEST_F(RealFonts, DrawsTheMeasuredLineInsideItsFrameInThePenColour) {
-    FontSpec spec{17, FontSpec::semibold};
+    FontSpec fontSpec{17, FontSpec::semibold};
     const std::string text = "Hg 42";
     double x = 6.5;
     double baseline = 30;
@@ -109,10 +109,10 @@ TEST_F(RealFonts, DrawsTheMeasuredLineInsideItsFrameInThePenColour) {
     {
         QPainter painter(&image);
         painter.setPen(QColor(200, 0, 0));
-        Typesetter::draw(painter, text, spec, x, baseline);
+        Typesetter::draw(painter, text, fontSpec, x, baseline);
     }
-    double width = Typesetter::line(text, spec).width;
-    Typesetter::Metrics metrics = Typesetter::metrics(spec);
+    double width = Typesetter::line(text, fontSpec).width;
+    Typesetter::Metrics metrics = Typesetter::metrics(fontSpec);
 
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
     int strongest = 0;
