@@ -22,7 +22,8 @@ AppDelegate::AppDelegate(Parts parts)
     , sampler(parts.sampler ? std::move(parts.sampler) : std::make_unique<SystemSampler>())
     , updater(UpdaterEnvironment::system(*userDefaults, [this] { quit(); }))
     , updates(updater, *userDefaults,
-              {[] { return false; }, [] {}, [this] { return panel && panel->isVisible(); }})
+              {[] { return false; }, [this] { refreshControlIfShown(); },
+               [this] { return panel && panel->isVisible(); }})
     , processControl(ProcessControl::system())
     , ending(processControl, alerts, static_cast<std::int32_t>(::getpid()))
     , makeObserver_(std::move(parts.observer))

@@ -122,12 +122,20 @@ public:
     void showRequested(const std::optional<QString>& from);
     void showPanel();
     void hidePanel();
+    // Hides a visible panel (covered or not), else brings it forward.
+    void togglePanel();
+    // The bus's "update" request: a check that installs, whatever the mode.
+    void checkForUpdate();
+    void installUpdate();
     void watchConfig();
     void apply(const Config& config);
     void startUpdates();
     void togglePin();
     void setProcessSort(ProcessSort sort);
-    void openControl(ui::Point at, const std::optional<std::string>& processKey);
+    // Opens the control pop-up at a screen point, for the process row with that key if any.
+    void showControl(ui::Point at, const std::optional<std::string>& processKey);
+    // Refreshes the control pop-up with a fresh state when it shows.
+    void refreshControlIfShown();
 
     // --- State, in the order the shell's parts use it
 

@@ -36,7 +36,7 @@ void AppDelegate::buildPanel() {
     };
     canvas.onContextMenu = [self](ui::Point at, std::optional<std::string> key) {
         if (self) {
-            self->openControl(at, key);
+            self->showControl(at, key);
         }
     };
     auto edgeDrag = [self](ui::PanelEdges edges) {

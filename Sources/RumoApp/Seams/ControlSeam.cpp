@@ -23,6 +23,8 @@ void AppDelegate::setProcessSort(ProcessSort sort) {
     apply(changed);
 }
 
-void AppDelegate::openControl(ui::Point, const std::optional<std::string>&) {}
+void AppDelegate::showControl(ui::Point, const std::optional<std::string>&) {}
+
+void AppDelegate::refreshControlIfShown() {}
 
 } // namespace rumo::app

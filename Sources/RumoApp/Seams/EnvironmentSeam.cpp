@@ -39,6 +39,26 @@ void AppDelegate::showPanel() {
     updateSampling(false);
 }
 
+void AppDelegate::togglePanel() {
+    if (panel && panel->isVisible()) {
+        model.canvasView()->dismissHover();
+        orderOut();
+    } else {
+        pullOnScreen();
+        orderFront();
+    }
+    placeHalo();
+    updateSampling(false);
+}
+
+void AppDelegate::checkForUpdate() {
+    updates.checkForUpdate();
+}
+
+void AppDelegate::installUpdate() {
+    updates.installUpdate();
+}
+
 void AppDelegate::hidePanel() {
     model.canvasView()->dismissHover();
     orderOut();
