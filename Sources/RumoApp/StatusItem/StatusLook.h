@@ -1,0 +1,25 @@
+#pragma once
+// Everything the status item shows, made from the readings in one go: the picture's entries, the label and
+// its guide for label hosts, and the accessibility label (also the tooltip).
+
+#include "RumoUI/MenuBar/MenuBarPicture.h"
+
+#include <string>
+#include <vector>
+
+namespace rumo::app {
+
+struct StatusReading;
+
+struct StatusLook {
+    std::vector<ui::MenuBarPicture::Entry> entries;
+    std::string label;
+    std::string guide;
+    std::string accessibility;
+
+    bool operator==(const StatusLook&) const = default;
+
+    static StatusLook of(const std::vector<StatusReading>& readings);
+};
+
+} // namespace rumo::app

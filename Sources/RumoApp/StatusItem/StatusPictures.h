@@ -1,0 +1,26 @@
+#pragma once
+// The status item's pictures: the strip of the look's entries, 22 points high (the bar's thickness), in the
+// bar's ink (black on a light bar, white on a dark one: no tray tints a picture itself).
+
+#include "RumoApp/StatusItem/StatusLook.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <optional>
+
+namespace rumo::app {
+
+struct StatusPictures {
+    StatusPictures() = delete;
+
+    static constexpr double barHeight = 22;
+
+    // The largest backing scale among the screens; 2 without any.
+    static double screenScale();
+    // The colour the current appearance asks pictures in the bar to be drawn in.
+    static QColor ink();
+    static std::optional<QImage> draw(const StatusLook& look, double scale, const QColor& ink);
+};
+
+} // namespace rumo::app

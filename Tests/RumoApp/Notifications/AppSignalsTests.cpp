@@ -1,0 +1,106 @@
+// The app's bus requests, sent over a private session bus exactly as the README's dbus-send lines send
+// them, and the requests that do not fit their form.
+#include "RumoApp/Notifications/AppSignals.h"
+#include "Support/PrivateBus.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+using namespace rumo::app;
+using rumo::test::eventually;
+
+namespace {
+
+class AppSignalsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.running());
+        signals_.onShow = [this](std::optional<QString> from) { record("show", from); };
+        signals_.onToggle = [this] { record("toggle", std::nullopt); };
+        signals_.onQuit = [this] { record("quit", std::nullopt); };
+        signals_.onSize = [this](std::optional<QString> size) { record("size", size); };
+        signals_.onUpdate = [this] { record("update", std::nullopt); };
+        ASSERT_TRUE(signals_.listen());
+    }
+
+    void record(const QString& what, const std::optional<QString>& text) {
+        heard.push_back(what + (text ? "(" + *text + ")" : QString()));
+    }
+
+    // Runs the dbus-send line with the rest of its arguments, against the private bus.
+    bool dbusSend(const QStringList& arguments) {
+        QProcess send;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        send.setProcessEnvironment(environment);
+        send.start("dbus-send", QStringList{"--session", "--type=signal"} + arguments);
+        return send.waitForFinished(10000) && send.exitStatus() == QProcess::NormalExit &&
+               send.exitCode() == 0;
+    }
+
+    void sendSignal(const QString& path, const QString& interface, const QString& member,
+                    const QList<QVariant>& arguments = {}) {
+        QDBusMessage signal = QDBusMessage::createSignal(path, interface, member);
+        signal.setArguments(arguments);
+        ASSERT_TRUE(sender.send(signal));
+    }
+
+    rumo::test::PrivateBus bus;
+    QDBusConnection appBus_ = bus.connect("app");
+    QDBusConnection sender = bus.connect("sender");
+    AppSignals signals_{appBus_};
+    std::vector<QString> heard;
+};
+
+} // namespace
+
+TEST_F(AppSignalsTest, EachReadmeLineReachesItsCallback) {
+    const struct {
+        QStringList line;
+        QString heard;
+    } cases[] = {
+        {{"/dev/rumo/app", "dev.rumo.app.show"}, "show"},
+        {{"/dev/rumo/app", "dev.rumo.app.show", "string:/home/me/Applications/Rumo.app"},
+         "show(/home/me/Applications/Rumo.app)"},
+        {{"/dev/rumo/app", "dev.rumo.app.toggle"}, "toggle"},
+        {{"/dev/rumo/app", "dev.rumo.app.size", "string:640x480"}, "size(640x480)"},
+        {{"/dev/rumo/app", "dev.rumo.app.update"}, "update"},
+        {{"/dev/rumo/app", "dev.rumo.app.quit"}, "quit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.join(' ').toStdString());
+        heard.clear();
+        ASSERT_TRUE(dbusSend(c.line));
+        ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
+        rumo::test::runFor(50);
+        EXPECT_EQ(heard, std::vector<QString>{c.heard});
+    }
+}
+
+// A show or size whose first argument is not text arrives as none; a size text arrives as it was sent,
+// for the size request to parse (it ignores anything but two numbers).
+TEST_F(AppSignalsTest, ArgumentsOfTheWrongFormArriveAsNone) {
+    sendSignal(appBus::path, appBus::interface, "size", {640});
+    sendSignal(appBus::path, appBus::interface, "size");
+    sendSignal(appBus::path, appBus::interface, "show", {true});
+    sendSignal(appBus::path, appBus::interface, "size", {QString("640x"), QString("480")});
+    sendSignal(appBus::path, appBus::interface, "toggle", {QString("extra")});
+    ASSERT_TRUE(eventually([&] { return heard.size() == 5; }));
+    EXPECT_EQ(heard, (std::vector<QString>{"size", "size", "show", "size(640x)", "toggle"}));
+}
+
+TEST_F(AppSignalsTest, OtherPathsInterfacesAndMembersAreNotHeard) {
+    sendSignal("/dev/rumo/other", appBus::interface, "toggle");
+    sendSignal(appBus::path, "dev.rumo.other", "toggle");
+    sendSignal(appBus::path, appBus::interface, "Toggle");
+    sendSignal(appBus::path, appBus::interface, "quit"); // the marker that the others have been through
+    ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
+    rumo::test::runFor(100);
+    EXPECT_EQ(heard, std::vector<QString>{"quit"});
+}
+
+TEST(AppSignals, WithoutABusNothingIsFollowed) {
+    AppSignals signals_(QDBusConnection(QStringLiteral("no such connection")));
+    EXPECT_FALSE(signals_.listen());
+}
