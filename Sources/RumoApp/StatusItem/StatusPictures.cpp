@@ -1,5 +1,6 @@
 #include "RumoApp/StatusItem/StatusPictures.h"
 
+#include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Theme/Appearance.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ double StatusPictures::screenScale() {
 }
 
 QColor StatusPictures::ink() {
-    return ui::MenuBarPicture::ink(ui::Appearance::current());
+    return ui::MenuBarPicture::ink(TrayColors::bar().value_or(ui::Appearance::current()));
 }
 
 std::optional<QImage> StatusPictures::draw(const StatusLook& look, double scale, const QColor& ink) {

@@ -18,7 +18,8 @@ struct StatusPictures {
 
     // The largest backing scale among the screens; 2 without any.
     static double screenScale();
-    // The colour the current appearance asks pictures in the bar to be drawn in.
+    // The colour for pictures in the bar: from the bar's own scheme where the X tray says it, else from
+    // the application's appearance.
     static QColor ink();
     static std::optional<QImage> draw(const StatusLook& look, double scale, const QColor& ink);
 };

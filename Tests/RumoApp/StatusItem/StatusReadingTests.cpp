@@ -4,6 +4,7 @@
 #include "RumoApp/StatusItem/StatusLook.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoApp/StatusItem/StatusTexts.h"
+#include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Strings/Strings.h"
 #include "Support/FakeMeasurer.h"
 
@@ -182,4 +183,20 @@ TEST(StatusTexts, JoinedForTheItemInBothLanguages) {
         EXPECT_EQ(StatusTexts::accessibility(readings), "CPU 23%, 内存 \u2013");
         EXPECT_EQ(StatusTexts::label(readings), "CPU 23%  内存 \u2013");
     }
+}
+
+// The tray's foreground colour (16 bits a channel) says whether the bar is light or dark.
+TEST(TrayColors, ForegroundTellsTheBar) {
+    const std::uint32_t xfce[] = {61166, 61166, 60652, 61166, 61166, 60652,
+                                  61166, 61166, 60652, 61166, 61166, 60652};
+    ASSERT_TRUE(TrayColors::foreground(xfce));
+    EXPECT_EQ(TrayColors::barOf(*TrayColors::foreground(xfce)), ui::ColorScheme::dark);
+    const std::uint32_t darkText[] = {0x2E2E, 0x3434, 0x3636};
+    EXPECT_EQ(TrayColors::barOf(*TrayColors::foreground(darkText)), ui::ColorScheme::light);
+    // Values past 16 bits are taken as full; fewer than three values say nothing.
+    const std::uint32_t large[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    EXPECT_EQ(TrayColors::foreground(large)->rgb(), QColor(Qt::white).rgb());
+    const std::uint32_t two[] = {1, 2};
+    EXPECT_FALSE(TrayColors::foreground(two));
+    EXPECT_FALSE(TrayColors::foreground({}));
 }

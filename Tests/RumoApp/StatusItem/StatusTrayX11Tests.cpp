@@ -4,6 +4,7 @@
 // item come back as the item's two actions.
 #include "RumoApp/StatusItem/StatusItem.h"
 #include "RumoApp/StatusItem/StatusReading.h"
+#include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Strings/Strings.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "Support/PrivateBus.h"
@@ -108,8 +109,8 @@ protected:
             GTEST_SKIP() << "xfce4-panel is not installed (scripts/setup installs it)";
         }
         ASSERT_TRUE(bus.running());
-        // The panel's default theme is dark.
-        ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>(ui::ColorScheme::dark));
+        // A light appearance: the tray's own colours must win over it (the panel's default theme is dark).
+        ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>(ui::ColorScheme::light));
         ui::Strings::language = Language::en;
         panel.emplace(bus.address(), home.path());
         ASSERT_TRUE(eventually(
@@ -152,6 +153,18 @@ TEST_F(StatusTrayTest, OneAndThreeFiguresInXfcePanel) {
 
     item.show(lookOf({{M::cpu, percent("23")}}));
     const QString name = item.notifierItem().serviceName();
+    // The bar is dark, as the tray says, so the figures are white.
+    EXPECT_EQ(TrayColors::bar(), ui::ColorScheme::dark);
+    const SniPixmaps sent = item.notifierItem().pixmaps();
+    ASSERT_FALSE(sent.isEmpty());
+    const QImage picture = sent.first().image();
+    bool white = false;
+    for (int y = 0; y < picture.height() && !white; ++y) {
+        for (int x = 0; x < picture.width() && !white; ++x) {
+            white = picture.pixel(x, y) == qRgba(255, 255, 255, 255);
+        }
+    }
+    EXPECT_TRUE(white);
     // Watchers list an item as its name, or its name and object path.
     ASSERT_TRUE(eventually(
         [&] {
