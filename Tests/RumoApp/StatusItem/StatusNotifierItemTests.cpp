@@ -4,6 +4,7 @@
 #include "RumoApp/StatusItem/SniTypes.h"
 #include "RumoApp/StatusItem/StatusFigures.h"
 #include "RumoApp/StatusItem/StatusItem.h"
+#include "RumoApp/StatusItem/StatusLooks.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoUI/Strings/Strings.h"
 #include "RumoUI/Theme/Appearance.h"
@@ -23,6 +24,8 @@ using namespace rumo;
 using namespace rumo::app;
 using rumo::test::eventually;
 using M = MenuBarMetric;
+using rumo::test::lookOf;
+using rumo::test::percent;
 
 namespace {
 
@@ -72,19 +75,6 @@ struct FakeFallback final : StatusFallback {
     void show(const StatusLook& look, const QColor&) override { shown_.push_back(look); }
     std::vector<StatusLook>& shown_;
 };
-
-Format::Quantity percent(const std::string& number) {
-    return {number, "%", "%"};
-}
-
-StatusLook lookOf(const std::vector<std::pair<M, std::optional<Format::Quantity>>>& figures) {
-    std::vector<StatusReading> readings;
-    for (const auto& [metric, figure] : figures) {
-        readings.emplace_back(metric);
-        readings.back().take(figure, true, 0);
-    }
-    return StatusLook::of(readings);
-}
 
 class StatusNotifierItemTest : public ::testing::Test {
 protected:

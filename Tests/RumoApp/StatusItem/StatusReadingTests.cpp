@@ -2,6 +2,7 @@
 // half the font size wide, so "9%" takes 6 + 0.5 + 5 = 11.5 points and "10%" 17.5.
 #include "RumoApp/StatusItem/StatusFigures.h"
 #include "RumoApp/StatusItem/StatusLook.h"
+#include "RumoApp/StatusItem/StatusLooks.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoApp/StatusItem/StatusTexts.h"
 #include "RumoApp/StatusItem/TrayColors.h"
@@ -13,12 +14,9 @@
 using namespace rumo;
 using namespace rumo::app;
 using M = MenuBarMetric;
+using rumo::test::percent;
 
 namespace {
-
-Format::Quantity percent(const std::string& number) {
-    return {number, "%", "%"};
-}
 
 class StatusReadingTest : public ::testing::Test {
 protected:

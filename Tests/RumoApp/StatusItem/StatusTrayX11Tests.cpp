@@ -3,6 +3,7 @@
 // the bar with one and with three figures go to pictures/tray/ in the build folder; the host's clicks on the
 // item come back as the item's two actions.
 #include "RumoApp/StatusItem/StatusItem.h"
+#include "RumoApp/StatusItem/StatusLooks.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Strings/Strings.h"
@@ -25,6 +26,8 @@ using namespace rumo;
 using namespace rumo::app;
 using rumo::test::eventually;
 using M = MenuBarMetric;
+using rumo::test::lookOf;
+using rumo::test::percent;
 
 namespace {
 
@@ -72,19 +75,6 @@ private:
     QProcess settings_;
     QProcess panel_;
 };
-
-Format::Quantity percent(const std::string& number) {
-    return {number, "%", "%"};
-}
-
-StatusLook lookOf(const std::vector<std::pair<M, std::optional<Format::Quantity>>>& figures) {
-    std::vector<StatusReading> readings;
-    for (const auto& [metric, figure] : figures) {
-        readings.emplace_back(metric);
-        readings.back().take(figure, true, 0);
-    }
-    return StatusLook::of(readings);
-}
 
 // The smallest rectangle holding every pixel that differs between the two pictures.
 QRect changed(const QImage& before, const QImage& after) {
