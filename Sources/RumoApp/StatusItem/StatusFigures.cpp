@@ -37,11 +37,26 @@ StatusLook StatusLook::of(const std::vector<StatusReading>& readings) {
     StatusLook look;
     for (const StatusReading& reading : readings) {
         look.entries.push_back({reading.metric, reading.figure, reading.room});
+        look.labels.push_back(StatusTexts::label(reading.metric, reading.figure));
+        look.guides.push_back(StatusTexts::guide(reading.metric, reading.roomFigure));
     }
     look.label = StatusTexts::label(readings);
     look.guide = StatusTexts::guide(readings);
     look.accessibility = StatusTexts::accessibility(readings);
     return look;
+}
+
+StatusLook StatusLook::figure(std::size_t index) const {
+    StatusLook one;
+    one.accessibility = accessibility;
+    if (index < entries.size() && index < labels.size() && index < guides.size()) {
+        one.entries = {entries[index]};
+        one.label = labels[index];
+        one.guide = guides[index];
+        one.labels = {labels[index]};
+        one.guides = {guides[index]};
+    }
+    return one;
 }
 
 } // namespace rumo::app

@@ -8,18 +8,30 @@
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace rumo::app {
+
+StatusItem::StatusItem()
+    : StatusItem(Parts{}) {}
 
 StatusItem::StatusItem(Parts parts)
     : bus_(parts.bus.value_or(QDBusConnection::sessionBus()))
+    , connect_(
+          parts.connect
+              ? std::move(parts.connect)
+              : [](const QString&
+                       name) { return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name); })
     , makeFallback_(parts.fallback ? std::move(parts.fallback) : makeTrayIconFallback)
     , controlHeld_(
           parts.controlHeld
               ? std::move(parts.controlHeld)
               : [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); })
-    , item_(bus_)
+    , layout_(parts.layout)
     , watcher_(QString::fromLatin1(sni::watcherService), bus_, QDBusServiceWatcher::WatchForOwnerChange) {
-    item_.onClick = [this](StatusNotifierItem::Click click) { clicked(click.secondary, click.at); };
+    if (layout_ == Layout::strip) {
+        items_.push_back(makeItem(0));
+    }
     connect(
         &watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString&, const QString&, const QString& owner) { watcherChanged(!owner.isEmpty()); });
@@ -40,16 +52,24 @@ void StatusItem::redraw() {
         return;
     }
     const QColor ink = StatusPictures::ink();
-    hasPicture_ = item_.show(*look_, ink);
+    fitItems(look_->entries.size());
+    hasPicture_ = !items_.empty();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const bool drawn = items_[i]->show(layout_ == Layout::strip ? *look_ : look_->figure(i), ink);
+        hasPicture_ = hasPicture_ && drawn;
+    }
     if (fallback_) {
         fallback_->show(*look_, ink);
     }
 }
 
 void StatusItem::watcherChanged(bool present) {
+    watcherPresent_ = present;
     if (present) {
         fallback_.reset();
-        item_.registerWithWatcher();
+        for (const auto& item : items_) {
+            item->registerWithWatcher();
+        }
         return;
     }
     if (!fallback_) {
@@ -60,6 +80,39 @@ void StatusItem::watcherChanged(bool present) {
         fallback_->onClick = [this](StatusFallback::Click click) { clicked(click.secondary, click.at); };
         if (look_) {
             fallback_->show(*look_, StatusPictures::ink());
+        }
+    }
+}
+
+std::unique_ptr<StatusNotifierItem> StatusItem::makeItem(unsigned order) {
+    std::unique_ptr<StatusNotifierItem> item;
+    if (layout_ == Layout::strip) {
+        item = std::make_unique<StatusNotifierItem>(bus_);
+    } else {
+        // A connection per square: a watcher forgets an item when its connection's name goes.
+        static int connections = 0;
+        item = std::make_unique<StatusNotifierItem>(
+            connect_(QStringLiteral("rumo-status-%1").arg(++connections)), StatusNotifierItem::Form::square,
+            order, true);
+    }
+    item->onClick = [this](StatusNotifierItem::Click click) { clicked(click.secondary, click.at); };
+    return item;
+}
+
+void StatusItem::fitItems(std::size_t figures) {
+    const std::size_t wanted = std::max<std::size_t>(figures, 1);
+    if (layout_ == Layout::strip || items_.size() == wanted) {
+        return;
+    }
+    // Only the end of the row changes, its last figure made first: xfce4-panel 4.18 puts the newest item on
+    // the left, and after items were replaced it sometimes showed only some of the new ones.
+    const std::size_t kept = std::min(items_.size(), wanted);
+    items_.resize(kept);
+    items_.resize(wanted);
+    for (std::size_t i = wanted; i-- > kept;) {
+        items_[i] = makeItem(static_cast<unsigned>(i));
+        if (watcherPresent_) {
+            items_[i]->registerWithWatcher();
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The menu-bar item as the delegate holds it while the settings' menuBar is on: our StatusNotifierItem,
 // registered again whenever a watcher appears, and, while no watcher runs, the fallback (Qt's tray icon).
+// It is one item with the strip of all figures, or, for hosts that draw every item as a square icon (which
+// would shrink the strip past reading), one item per figure, each a square with its icon and figure.
 // It turns the host's clicks into the two things a click does: a primary click without Control shows or
 // hides the panel (onActivate); a secondary click, or a primary one with Control held, opens the control
 // pop-up 6 points below the item (onContextMenu). The pictures follow the appearance by themselves.
@@ -30,13 +32,19 @@ public:
     static constexpr double popUpDrop = 6;
 
     // What a test may put in place of the machine's own parts; anything left empty is the real one.
+    enum class Layout { strip, squarePerFigure };
+
     struct Parts {
-        std::optional<QDBusConnection> bus;                        // the session bus
+        std::optional<QDBusConnection> bus; // the session bus
+        Layout layout = Layout::strip;
+        // A new connection of that name to the same bus, one per square item (the session bus's).
+        std::function<QDBusConnection(const QString& name)> connect;
         std::function<std::unique_ptr<StatusFallback>()> fallback; // Qt's tray icon
         std::function<bool()> controlHeld;                         // the keyboard's Control key, now
     };
 
-    explicit StatusItem(Parts parts = {});
+    StatusItem();
+    explicit StatusItem(Parts parts);
     ~StatusItem() override;
     StatusItem(const StatusItem&) = delete;
     StatusItem& operator=(const StatusItem&) = delete;
@@ -49,7 +57,10 @@ public:
     std::function<void()> onActivate;
     std::function<void(ui::Point at)> onContextMenu;
 
-    StatusNotifierItem& notifierItem() { return item_; }
+    // The strip's item (strip layout only); the items, one per figure in the square layout, made at the first
+    // look and again when the number of figures changes.
+    StatusNotifierItem& notifierItem() { return *items_.front(); }
+    const std::vector<std::unique_ptr<StatusNotifierItem>>& items() const { return items_; }
     // The fallback in use, while no watcher runs.
     StatusFallback* fallback() { return fallback_.get(); }
 
@@ -61,11 +72,17 @@ private:
     void watcherChanged(bool present);
     void clicked(bool secondary, QPoint at);
     void redraw();
+    // One item per figure in the square layout (at least one); nothing to change in the strip layout.
+    void fitItems(std::size_t figures);
+    std::unique_ptr<StatusNotifierItem> makeItem(unsigned order);
 
     QDBusConnection bus_;
+    std::function<QDBusConnection(const QString&)> connect_;
     std::function<std::unique_ptr<StatusFallback>()> makeFallback_;
     std::function<bool()> controlHeld_;
-    StatusNotifierItem item_;
+    Layout layout_;
+    std::vector<std::unique_ptr<StatusNotifierItem>> items_;
+    bool watcherPresent_ = false;
     QDBusServiceWatcher watcher_;
     std::unique_ptr<StatusFallback> fallback_;
     std::optional<StatusLook> look_;

@@ -16,10 +16,15 @@ struct StatusLook {
     std::string label;
     std::string guide;
     std::string accessibility;
+    // Each figure's own label and guide, in entry order (the label and guide above join them).
+    std::vector<std::string> labels;
+    std::vector<std::string> guides;
 
     bool operator==(const StatusLook&) const = default;
 
     static StatusLook of(const std::vector<StatusReading>& readings);
+    // The look of figure `index` alone, for an item of its own; the accessibility label stays whole.
+    StatusLook figure(std::size_t index) const;
 };
 
 } // namespace rumo::app

@@ -21,17 +21,23 @@ int nextItemNumber() {
 
 } // namespace
 
-StatusNotifierItem::StatusNotifierItem(QDBusConnection bus)
+StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Form form, unsigned order, bool ownsBus)
     : bus_(std::move(bus))
+    , form_(form)
+    , order_(order)
+    , number_(nextItemNumber())
     , serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
-                       .arg(nextItemNumber())) {
+                       .arg(number_))
+    , ownsBus_(ownsBus)
+    , path_(form == Form::strip
+                ? QString::fromLatin1(sni::itemPath)
+                : QStringLiteral("%1/%2").arg(QString::fromLatin1(sni::itemPath)).arg(number_)) {
     registerSniTypes();
     toolTip_.title = QStringLiteral("Rumo");
     adaptor_ = new StatusNotifierAdaptor(this);
     if (bus_.isConnected()) {
-        const bool object =
-            bus_.registerObject(QString::fromLatin1(sni::itemPath), this, QDBusConnection::ExportAdaptors);
+        const bool object = bus_.registerObject(path_, this, QDBusConnection::ExportAdaptors);
         const bool name = object && bus_.registerService(serviceName_);
         exported_ = object && name;
     }
@@ -40,14 +46,23 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus)
 StatusNotifierItem::~StatusNotifierItem() {
     if (bus_.isConnected()) {
         bus_.unregisterService(serviceName_);
-        bus_.unregisterObject(QString::fromLatin1(sni::itemPath));
+        bus_.unregisterObject(path_);
+    }
+    if (ownsBus_) {
+        QDBusConnection::disconnectFromBus(bus_.name());
     }
 }
 
 bool StatusNotifierItem::show(const StatusLook& look, const QColor& ink) {
     SniPixmaps pixmaps;
     for (double scale : scales) {
-        if (auto picture = StatusPictures::draw(look, scale, ink)) {
+        std::optional<QImage> picture;
+        if (form_ == Form::strip) {
+            picture = StatusPictures::draw(look, scale, ink);
+        } else if (!look.entries.empty()) {
+            picture = StatusPictures::square(look.entries.front(), scale, ink);
+        }
+        if (picture) {
             pixmaps.push_back(SniPixmap::of(*picture));
         }
     }
@@ -78,6 +93,10 @@ bool StatusNotifierItem::show(const StatusLook& look, const QColor& ink) {
     return !pixmaps_.isEmpty();
 }
 
+QString StatusNotifierItem::id() const {
+    return form_ == Form::strip ? QStringLiteral("rumo") : QStringLiteral("rumo-%1").arg(order_);
+}
+
 void StatusNotifierItem::registerWithWatcher() {
     if (!exported_) {
         return;
@@ -85,7 +104,9 @@ void StatusNotifierItem::registerWithWatcher() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(sni::watcherService), QString::fromLatin1(sni::watcherPath),
         QString::fromLatin1(sni::watcherInterface), QStringLiteral("RegisterStatusNotifierItem"));
-    call << serviceName_;
+    // A square registers by its object path, which the watcher takes on the sender's own connection: the
+    // form in which xfce4-panel showed every one of several items.
+    call << (form_ == Form::strip ? serviceName_ : path_);
     // Not waited for: a watcher that does not answer must not hold up the main thread.
     bus_.asyncCall(call);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Our own StatusNotifierItem on the session bus, since Qt's tray icon squares the picture: the object
 // /StatusNotifierItem under the name org.kde.StatusNotifierItem-<pid>-<n>, registered with the
-// StatusNotifierWatcher. It carries the figures three ways, so every kind of host shows them somewhere: the
-// picture at its true width (at 1x and 2x), an Ayatana label with its steady-width guide, and the
-// tooltip. The host's clicks come back through onClick. Main thread.
+// StatusNotifierWatcher by that name. A square item (one of several) comes with a connection of its own,
+// closed with it, so the watcher sees it go. It carries the figures three ways, so every kind of host
+// shows them somewhere: the picture at its true width (at 1x and 2x), an Ayatana label with its steady-width
+// guide, and the tooltip. The host's clicks come back through onClick. Main thread.
 
 #include "RumoApp/StatusItem/SniTypes.h"
 #include "RumoApp/StatusItem/StatusLook.h"
@@ -39,10 +40,17 @@ public:
         QPoint at;
     };
 
+    // The strip of all figures at its true width, or one figure in a square (for hosts that square every
+    // icon, one item per figure).
+    enum class Form { strip, square };
+
     // The pixmaps it sends, in pixels per point.
     static constexpr double scales[] = {1, 2};
 
-    explicit StatusNotifierItem(QDBusConnection bus);
+    // `order` is its place among the app's items (hosts that honour XAyatanaOrderingIndex keep it). With
+    // `ownsBus` the item closes the connection when it goes.
+    explicit StatusNotifierItem(QDBusConnection bus, Form form = Form::strip, unsigned order = 0,
+                                bool ownsBus = false);
     ~StatusNotifierItem() override;
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
@@ -50,6 +58,10 @@ public:
     // Whether the bus took both the object and the name.
     bool exported() const { return exported_; }
     const QString& serviceName() const { return serviceName_; }
+    const QDBusConnection& bus() const { return bus_; }
+    // /StatusNotifierItem, and /StatusNotifierItem/<n> for a square, n as in its name: never used again, so
+    // a host cannot take a new item for one that went.
+    const QString& path() const { return path_; }
 
     // New pictures, label and tooltip, and the change signals for whatever changed; false when no picture
     // could be drawn.
@@ -64,13 +76,20 @@ public:
     const QString& label() const { return label_; }
     const QString& guide() const { return guide_; }
     const SniToolTip& toolTip() const { return toolTip_; }
+    unsigned order() const { return order_; }
+    QString id() const;
 
 private:
     friend class StatusNotifierAdaptor;
     void clicked(bool secondary, int x, int y);
 
     QDBusConnection bus_;
+    Form form_;
+    unsigned order_;
+    int number_; // counts the process's items from 1
     QString serviceName_;
+    bool ownsBus_;
+    QString path_;
     bool exported_ = false;
     SniPixmaps pixmaps_;
     QString label_;
@@ -105,7 +124,8 @@ public:
     explicit StatusNotifierAdaptor(StatusNotifierItem* item);
 
     QString category() const { return QStringLiteral("SystemServices"); }
-    QString id() const { return QStringLiteral("rumo"); }
+    // "rumo", and "rumo-<n>" for the squares, so hosts that sort items by id keep the figures' order.
+    QString id() const { return item_->id(); }
     QString title() const { return QStringLiteral("Rumo"); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
@@ -116,7 +136,7 @@ public:
     bool itemIsMenu() const { return false; }
     QString label() const { return item_->label(); }
     QString guide() const { return item_->guide(); }
-    uint orderingIndex() const { return 0; }
+    uint orderingIndex() const { return item_->order(); }
 
 public slots:
     void Activate(int x, int y);

@@ -5,6 +5,7 @@
 #include "RumoApp/StatusItem/StatusFigures.h"
 #include "RumoApp/StatusItem/StatusItem.h"
 #include "RumoApp/StatusItem/StatusLooks.h"
+#include "RumoApp/StatusItem/StatusPictures.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoUI/Strings/Strings.h"
 #include "RumoUI/Theme/Appearance.h"
@@ -86,9 +87,11 @@ protected:
     }
     void TearDown() override { ui::Strings::language = Language::automatic; }
 
-    std::unique_ptr<StatusItem> makeItem() {
+    std::unique_ptr<StatusItem> makeItem(StatusItem::Layout layout = StatusItem::Layout::strip) {
         StatusItem::Parts parts;
         parts.bus = itemBus;
+        parts.layout = layout;
+        parts.connect = [this](const QString& name) { return bus.connect(name); };
         parts.fallback = [this] {
             ++fallbacksMade;
             auto fallback = std::make_unique<FakeFallback>(fallbackShown);
@@ -103,8 +106,9 @@ protected:
     }
 
     // A property of the item as a host reads it, over the bus.
-    QVariant property(StatusItem& item, const char* name) {
-        QDBusMessage get = QDBusMessage::createMethodCall(item.notifierItem().serviceName(), sni::itemPath,
+    QVariant property(StatusItem& item, const char* name) { return property(item.notifierItem(), name); }
+    QVariant property(const StatusNotifierItem& item, const char* name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(item.serviceName(), item.path(),
                                                           "org.freedesktop.DBus.Properties", "Get");
         get << QString(sni::itemInterface) << QString(name);
         QDBusMessage reply = hostBus.call(get, QDBus::BlockWithGui, 5000);
@@ -115,7 +119,8 @@ protected:
         return reply.arguments().first().value<QDBusVariant>().variant();
     }
 
-    SniPixmaps pixmaps(StatusItem& item) {
+    SniPixmaps pixmaps(StatusItem& item) { return pixmaps(item.notifierItem()); }
+    SniPixmaps pixmaps(const StatusNotifierItem& item) {
         return qdbus_cast<SniPixmaps>(property(item, "IconPixmap").value<QDBusArgument>());
     }
 
@@ -293,4 +298,77 @@ TEST_F(StatusNotifierItemTest, ARemovedItemLeavesTheBus) {
     EXPECT_TRUE(again->notifierItem().exported());
     ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 2; }));
     EXPECT_NE(watcher.registered[1], first);
+}
+
+// For hosts that square every icon: one item per figure, each on a connection of its own (so a watcher sees
+// it go) and carrying a square picture, its own label and guide, and the whole accessibility label.
+TEST_F(StatusNotifierItemTest, OneSquareItemPerFigure) {
+    ASSERT_TRUE(watcher.start());
+    auto item = makeItem(StatusItem::Layout::squarePerFigure);
+    EXPECT_TRUE(item->items().empty()); // until the first look
+    item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}, {M::download, std::nullopt}}));
+    ASSERT_EQ(item->items().size(), 3u);
+    // Made from the last figure to the first, so hosts that put the newest item first keep the order; each
+    // registers by a path of its own, which the watcher takes on the sender's connection.
+    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 3; }));
+    QStringList paths;
+    QStringList senders;
+    for (int i = 2; i >= 0; --i) {
+        paths << item->items()[i]->path();
+        senders << item->items()[i]->bus().baseService();
+    }
+    EXPECT_EQ(watcher.registered, paths);
+    EXPECT_EQ(watcher.senders, senders);
+    EXPECT_EQ(senders.removeDuplicates(), 0);
+    const char* labels[] = {"CPU 23%", "MEM 41%", "\u2193\u2013"};
+    const char* guides[] = {"CPU 00%", "MEM 00%", "\u2193\u2013"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const StatusNotifierItem& one = *item->items()[i];
+        EXPECT_TRUE(one.path().startsWith("/StatusNotifierItem/"));
+        const SniPixmaps sent = pixmaps(one);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].width, 22);
+        EXPECT_EQ(sent[0].height, 22);
+        EXPECT_EQ(sent[1].width, 44);
+        EXPECT_EQ(sent[1].height, 44);
+        EXPECT_EQ(property(one, "XAyatanaLabel").toString(), labels[i]);
+        EXPECT_EQ(property(one, "XAyatanaLabelGuide").toString(), guides[i]);
+        EXPECT_EQ(property(one, "XAyatanaOrderingIndex").toUInt(), i);
+        EXPECT_EQ(property(one, "Id").toString(), QString("rumo-%1").arg(i));
+        const SniToolTip tip = qdbus_cast<SniToolTip>(property(one, "ToolTip").value<QDBusArgument>());
+        EXPECT_EQ(tip.text, "CPU 23%, Memory 41%, Download \u2013");
+    }
+
+    // Another number of figures: new items at new paths, the old ones off the bus; a click on any item acts
+    // as one on the strip.
+    QStringList gone;
+    for (const auto& one : item->items()) {
+        gone << one->bus().baseService();
+    }
+    item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}}));
+    ASSERT_EQ(item->items().size(), 2u);
+    for (const QString& name : gone) {
+        EXPECT_FALSE(hostBus.interface()->isServiceRegistered(name).value()) << name.toStdString();
+    }
+    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 5; }));
+    EXPECT_FALSE(paths.contains(item->items()[0]->path()));
+    EXPECT_EQ(property(*item->items()[1], "XAyatanaLabel").toString(), "MEM 41%");
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        item->items()[1]->serviceName(), item->items()[1]->path(), sni::itemInterface, "Activate");
+    activate << 5 << 6;
+    EXPECT_EQ(hostBus.call(activate, QDBus::BlockWithGui, 5000).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(eventually([&] { return activations == 1; }));
+}
+
+// The square's number font shrinks until the figure fits the bar's thickness.
+TEST_F(StatusNotifierItemTest, SquareFigureFitsItsSide) {
+    EXPECT_EQ(StatusPictures::squareNumberSize(percent("7")), StatusPictures::squareNumber);
+    const double wide = StatusPictures::squareNumberSize(Format::Quantity{"999", "KB/s", "K"});
+    EXPECT_LE(wide, StatusPictures::squareNumber);
+    EXPECT_GE(wide, StatusPictures::squareSmallest);
+    const auto picture =
+        StatusPictures::square({M::upload, Format::Quantity{"999", "KB/s", "K"}, 30}, 2, Qt::black);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(44, 44));
+    EXPECT_FALSE(StatusPictures::square({M::cpu, std::nullopt, 0}, 0, Qt::black));
 }

@@ -76,12 +76,16 @@ private:
     QProcess panel_;
 };
 
-// The smallest rectangle holding every pixel that differs between the two pictures.
+// The panel's bar: its default place is the top of the screen.
+constexpr int barRows = 40;
+
+// The smallest rectangle holding every pixel of the bar that differs between the two pictures (a tooltip
+// below the bar does not count).
 QRect changed(const QImage& before, const QImage& after) {
     QRect box;
     const QImage a = before.convertToFormat(QImage::Format_RGB32);
     const QImage b = after.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+    for (int y = 0; y < std::min({a.height(), b.height(), barRows}); ++y) {
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
             if (a.pixel(x, y) != b.pixel(x, y)) {
                 box |= QRect(x, y, 1, 1);
@@ -102,6 +106,8 @@ protected:
         // A light appearance: the tray's own colours must win over it (the panel's default theme is dark).
         ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>(ui::ColorScheme::light));
         ui::Strings::language = Language::en;
+        // The pointer away from the bar, where it would raise tooltips over what the screenshots compare.
+        rumo::test::movePointer({640, 400});
         panel.emplace(bus.address(), home.path());
         ASSERT_TRUE(eventually(
             [&] { return hostBus.interface()->isServiceRegistered(sni::watcherService).value(); }, 20000))
@@ -121,31 +127,87 @@ protected:
         return reply.arguments().first().value<QDBusVariant>().variant().toStringList();
     }
 
+    // How many of the item's StatusNotifierItems the watcher lists (by name, or by connection and path).
+    int registeredOfOurs(const StatusItem& item) {
+        const QStringList entries = registeredItems();
+        int ours = 0;
+        for (const auto& one : item.items()) {
+            ours += static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const QString& entry) {
+                return entry.startsWith(one->serviceName()) ||
+                       entry.startsWith(one->bus().baseService() + "/");
+            }));
+        }
+        return ours;
+    }
+
+    // Shows one figure, then three, with a screenshot of each (files `prefix`-one and -three and their
+    // close-ups); gives where the item is: what changed in the bar between the two.
+    QRect oneThenThree(StatusItem& item, const QString& prefix, int itemsForThree) {
+        const QImage empty = rumo::test::screenshot("tray", prefix + "-empty");
+        item.show(lookOf({{M::cpu, percent("23")}}));
+        if (!eventually([&] { return registeredOfOurs(item) == 1; }, 10000)) {
+            ADD_FAILURE() << "not registered: " << registeredItems().join(' ').toStdString();
+            return {};
+        }
+        rumo::test::runFor(1500);
+        const QImage one = rumo::test::screenshot("tray", prefix + "-one");
+        item.show(lookOf({{M::cpu, percent("23")},
+                          {M::memory, percent("41")},
+                          {M::download, Format::Quantity{"1.2", "MB/s", "M"}}}));
+        EXPECT_TRUE(eventually([&] { return registeredOfOurs(item) == itemsForThree; }, 10000));
+        rumo::test::runFor(1500);
+        QImage three = rumo::test::screenshot("tray", prefix + "-three");
+        // The host may take a moment over new items.
+        for (int i = 0; i < 5 && changed(one, three).isEmpty(); ++i) {
+            rumo::test::runFor(1000);
+            three = rumo::test::screenshot("tray", prefix + "-three");
+        }
+        const QRect oneBox = changed(empty, one);
+        const QRect threeBox = changed(empty, three);
+        EXPECT_FALSE(oneBox.isEmpty()) << "nothing of the item shows in the bar";
+        EXPECT_FALSE(threeBox.isEmpty());
+        std::printf("%s: one figure in %dx%d pixels, three in %dx%d\n", qPrintable(prefix), oneBox.width(),
+                    oneBox.height(), threeBox.width(), threeBox.height());
+        // Close-ups of the bar around the item, four times as large, for people to look at.
+        for (const auto& [image, box, file] : {std::tuple{one, oneBox, prefix + "-one-closeup"},
+                                               std::tuple{three, threeBox, prefix + "-three-closeup"}}) {
+            const QRect around = box.adjusted(-40, -6, 40, 6).intersected(image.rect());
+            image.copy(around)
+                .scaled(around.size() * 4)
+                .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/tray/") + file + ".png");
+        }
+        return changed(one, three);
+    }
+
+    std::unique_ptr<StatusItem> makeItem(StatusItem::Layout layout) {
+        StatusItem::Parts parts;
+        parts.bus = appBus;
+        parts.layout = layout;
+        parts.connect = [this](const QString& name) { return bus.connect(name); };
+        parts.fallback = [] { return std::unique_ptr<StatusFallback>(); };
+        auto item = std::make_unique<StatusItem>(std::move(parts));
+        item->onActivate = [this] { ++activations; };
+        item->onContextMenu = [this](ui::Point at) { menus.push_back(at); };
+        return item;
+    }
+
     rumo::testing::TemporaryHome home;
     rumo::test::PrivateBus bus;
     QDBusConnection hostBus = bus.connect("test");
     QDBusConnection appBus = bus.connect("app");
     std::optional<XfcePanel> panel;
+    int activations = 0;
+    std::vector<ui::Point> menus;
 };
 
 } // namespace
 
 TEST_F(StatusTrayTest, OneAndThreeFiguresInXfcePanel) {
-    const QImage empty = rumo::test::screenshot("tray", "xfce-empty");
-    StatusItem::Parts parts;
-    parts.bus = appBus;
-    parts.fallback = [] { return std::unique_ptr<StatusFallback>(); };
-    StatusItem item(std::move(parts));
-    int activations = 0;
-    std::vector<ui::Point> menus;
-    item.onActivate = [&] { ++activations; };
-    item.onContextMenu = [&](ui::Point at) { menus.push_back(at); };
-
-    item.show(lookOf({{M::cpu, percent("23")}}));
-    const QString name = item.notifierItem().serviceName();
+    auto item = makeItem(StatusItem::Layout::strip);
+    const QRect itemBox = oneThenThree(*item, "xfce", 1);
     // The bar is dark, as the tray says, so the figures are white.
     EXPECT_EQ(TrayColors::bar(), ui::ColorScheme::dark);
-    const SniPixmaps sent = item.notifierItem().pixmaps();
+    const SniPixmaps sent = item->notifierItem().pixmaps();
     ASSERT_FALSE(sent.isEmpty());
     const QImage picture = sent.first().image();
     bool white = false;
@@ -155,45 +217,8 @@ TEST_F(StatusTrayTest, OneAndThreeFiguresInXfcePanel) {
         }
     }
     EXPECT_TRUE(white);
-    // Watchers list an item as its name, or its name and object path.
-    ASSERT_TRUE(eventually(
-        [&] {
-            const QStringList items = registeredItems();
-            return std::any_of(items.begin(), items.end(), [&](const QString& entry) {
-                return entry == name || entry.startsWith(name + "/");
-            });
-        },
-        10000))
-        << registeredItems().join(' ').toStdString();
-    rumo::test::runFor(1500);
-    const QImage one = rumo::test::screenshot("tray", "xfce-one");
-    const QRect oneBox = changed(empty, one);
-    ASSERT_FALSE(oneBox.isEmpty()) << "nothing of the item shows in the bar";
-    std::printf("xfce4-panel shows one figure in %dx%d pixels at %d,%d\n", oneBox.width(), oneBox.height(),
-                oneBox.x(), oneBox.y());
 
-    item.show(lookOf({{M::cpu, percent("23")},
-                      {M::memory, percent("41")},
-                      {M::download, Format::Quantity{"1.2", "MB/s", "M"}}}));
-    rumo::test::runFor(1500);
-    const QImage three = rumo::test::screenshot("tray", "xfce-three");
-    const QRect threeBox = changed(empty, three);
-    ASSERT_FALSE(threeBox.isEmpty());
-    std::printf("xfce4-panel shows three figures in %dx%d pixels at %d,%d\n", threeBox.width(),
-                threeBox.height(), threeBox.x(), threeBox.y());
-    // Close-ups of the bar around the item, four times as large, for people to look at.
-    for (const auto& [image, box, file] :
-         {std::tuple{one, oneBox, "xfce-one-closeup"}, std::tuple{three, threeBox, "xfce-three-closeup"}}) {
-        const QRect around = box.adjusted(-40, -6, 40, 6).intersected(image.rect());
-        image.copy(around)
-            .scaled(around.size() * 4)
-            .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/tray/") + file + ".png");
-    }
-
-    // Where the item is: what changed between one figure and three.
-    const QRect itemBox = changed(one, three);
     ASSERT_FALSE(itemBox.isEmpty());
-    EXPECT_LT(itemBox.bottom(), 40) << "the item is in the bar at the top";
 
     // The host's clicks on the item: left activates; xfce4-panel keeps the right button for its own
     // plugin menu (an item without a D-Bus menu gets no ContextMenu call), so there the pop-up opens with
@@ -213,4 +238,36 @@ TEST_F(StatusTrayTest, OneAndThreeFiguresInXfcePanel) {
     ASSERT_TRUE(rumo::test::xdotool({"click", "2"}));
     ASSERT_TRUE(eventually([&] { return menus.size() == 2; }, 5000));
     EXPECT_EQ(activations, 1);
+}
+
+// One square item per figure, made at the first look as at start-up: xfce4-panel draws each in its own
+// square, large enough to read, in the settings' order. (xfce4-panel 4.18 sometimes leaves out items that a
+// running program adds later, so this shows the three figures at once.)
+TEST_F(StatusTrayTest, OneSquarePerFigureInXfcePanel) {
+    const QImage empty = rumo::test::screenshot("tray", "xfce-squares-empty");
+    auto item = makeItem(StatusItem::Layout::squarePerFigure);
+    item->show(lookOf({{M::cpu, percent("23")},
+                       {M::memory, percent("41")},
+                       {M::download, Format::Quantity{"1.2", "MB/s", "M"}}}));
+    ASSERT_TRUE(eventually([&] { return registeredOfOurs(*item) == 3; }, 10000))
+        << registeredItems().join(' ').toStdString();
+    QImage three;
+    QRect box;
+    // The host may take a moment over new items.
+    ASSERT_TRUE(eventually(
+        [&] {
+            three = rumo::test::screenshot("tray", "xfce-squares-three");
+            box = changed(empty, three);
+            return box.width() >= 3 * 22;
+        },
+        8000))
+        << "the squares take " << box.width() << " pixels";
+    rumo::test::runFor(500);
+    three = rumo::test::screenshot("tray", "xfce-squares-three");
+    const QRect around = box.adjusted(-40, -6, 40, 6).intersected(three.rect());
+    three.copy(around)
+        .scaled(around.size() * 4)
+        .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/tray/") + "xfce-squares-three-closeup.png");
+    ASSERT_TRUE(rumo::test::clickAt(box.center(), 1));
+    ASSERT_TRUE(eventually([&] { return activations == 1; }, 5000));
 }
