@@ -13,7 +13,7 @@ class BusSignalSpy : public QObject {
     Q_OBJECT
 
 public:
-    // Follows `member` of `interface` at `path` from `service` (empty: any sender).
+    // Follows `member` of `interface` at `path` from `service` (empty: any sender), in force on return.
     BusSignalSpy(QDBusConnection connection, const QString& service, const QString& path,
                  const QString& interface, const QString& member);
 

@@ -1,6 +1,7 @@
 // The app's bus requests, sent over a private session bus exactly as the README's dbus-send lines send
 // them, and the requests that do not fit their form.
 #include "RumoApp/Notifications/AppSignals.h"
+#include "Support/BusRoundTrip.h"
 #include "Support/PrivateBus.h"
 
 #include <QProcess>
@@ -22,6 +23,7 @@ protected:
         signals_.onSize = [this](std::optional<QString> size) { record("size", size); };
         signals_.onUpdate = [this] { record("update", std::nullopt); };
         ASSERT_TRUE(signals_.listen());
+        ASSERT_TRUE(rumo::test::roundTrip(appBus_));
     }
 
     void record(const QString& what, const std::optional<QString>& text) {

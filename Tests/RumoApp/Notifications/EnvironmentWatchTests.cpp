@@ -3,6 +3,7 @@
 #include "RumoApp/Notifications/ScreenWatch.h"
 #include "RumoApp/Notifications/ShowRequest.h"
 #include "RumoApp/Notifications/SleepWatch.h"
+#include "Support/BusRoundTrip.h"
 #include "Support/PrivateBus.h"
 #include "Support/RecordingLog.h"
 
@@ -23,6 +24,7 @@ protected:
         ASSERT_TRUE(logind.registerService(login1::service));
         watch.onWake = [this] { ++wakes; };
         ASSERT_TRUE(watch.listen());
+        ASSERT_TRUE(rumo::test::roundTrip(app));
     }
 
     static void prepareForSleep(QDBusConnection& from, bool sleeping) {
@@ -55,6 +57,7 @@ TEST_F(SleepWatchTest, FollowsTheNamesNewOwner) {
     QDBusConnection restarted = bus.connect("logind again");
     ASSERT_TRUE(logind.unregisterService(login1::service));
     ASSERT_TRUE(restarted.registerService(login1::service));
+    ASSERT_TRUE(rumo::test::roundTrip(app));
     rumo::test::runFor(100); // the name's new owner reaches the watch
     prepareForSleep(logind, false);
     prepareForSleep(restarted, false);

@@ -339,20 +339,20 @@ TEST_F(StatusNotifierItemTest, OneSquareItemPerFigure) {
         EXPECT_EQ(tip.text, "CPU 23%, Memory 41%, Download \u2013");
     }
 
-    // Another number of figures: new items at new paths, the old ones off the bus; a click on any item acts
-    // as one on the strip.
-    QStringList gone;
-    for (const auto& one : item->items()) {
-        gone << one->bus().baseService();
-    }
+    // Another number of figures changes the end of the row only: the last item leaves the bus, and a new
+    // one comes at a new path; a click on any item acts as one on the strip.
+    const QString gone = item->items()[2]->bus().baseService();
+    const QString kept = item->items()[1]->path();
     item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}}));
     ASSERT_EQ(item->items().size(), 2u);
-    for (const QString& name : gone) {
-        EXPECT_FALSE(hostBus.interface()->isServiceRegistered(name).value()) << name.toStdString();
-    }
-    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 5; }));
-    EXPECT_FALSE(paths.contains(item->items()[0]->path()));
-    EXPECT_EQ(property(*item->items()[1], "XAyatanaLabel").toString(), "MEM 41%");
+    EXPECT_EQ(item->items()[1]->path(), kept);
+    EXPECT_TRUE(eventually([&] { return !hostBus.interface()->isServiceRegistered(gone).value(); }));
+    item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}, {M::upload, percent("5")}}));
+    ASSERT_EQ(item->items().size(), 3u);
+    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 4; }));
+    EXPECT_EQ(watcher.registered.last(), item->items()[2]->path());
+    EXPECT_FALSE(paths.contains(item->items()[2]->path()));
+    EXPECT_EQ(property(*item->items()[2], "XAyatanaLabel").toString(), "\u21915%");
     QDBusMessage activate = QDBusMessage::createMethodCall(
         item->items()[1]->serviceName(), item->items()[1]->path(), sni::itemInterface, "Activate");
     activate << 5 << 6;
