@@ -3,16 +3,15 @@
 #include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Theme/Appearance.h"
 
+#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 #include "RumoUI/Text/Typesetter.h"
 
-#include <QColorSpace>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 namespace rumo::app {
 
@@ -63,19 +62,11 @@ double StatusPictures::squareNumberSize(const std::optional<Format::Quantity>& f
 
 std::optional<QImage> StatusPictures::square(const ui::MenuBarPicture::Entry& entry, double scale,
                                              const QColor& ink) {
-    const double pixels = std::ceil(barHeight * scale);
-    // Written so that a NaN fails the test.
-    if (!(scale > 0 && pixels <= ui::MenuBarPicture::pixelLimit)) {
+    std::optional<QImage> image = ui::pointBitmap(barHeight, barHeight, scale);
+    if (!image) {
         return std::nullopt;
     }
-    QImage image(static_cast<int>(pixels), static_cast<int>(pixels), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    image.setColorSpace(QColorSpace::SRgb);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    QPainter painter(&*image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(ink);
     const double iconLeft = (barHeight - squareIcon) / 2;
