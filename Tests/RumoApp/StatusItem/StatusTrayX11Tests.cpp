@@ -19,7 +19,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <linux/close_range.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 using namespace rumo;
@@ -54,6 +59,12 @@ public:
             process->setProcessEnvironment(environment);
             process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             process->setStandardOutputFile(QProcess::nullDevice());
+            // Neither may outlive the test nor hold the test runner's descriptors: a leftover daemon
+            // holding its output pipe would keep the whole run waiting.
+            process->setChildProcessModifier([] {
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+                ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+            });
         }
         settings_.start(xfconfd, {});
         // Bare Xvfb has no window manager for the panel to wait for.
