@@ -22,8 +22,9 @@ AppDelegate::AppDelegate(Parts parts)
     , sampler(parts.sampler ? std::move(parts.sampler) : std::make_unique<SystemSampler>())
     , updater(UpdaterEnvironment::system(*userDefaults, [this] { quit(); }))
     , updates(updater, *userDefaults,
-              {[] { return false; }, [this] { refreshControlIfShown(); },
+              {[this] { return control().isShown(); }, [this] { control().refresh(controlState()); },
                [this] { return panel && panel->isVisible(); }})
+    , loginItem(parts.loginItem ? std::move(parts.loginItem) : std::make_unique<SystemLoginItem>())
     , processControl(ProcessControl::system())
     , ending(processControl, alerts, static_cast<std::int32_t>(::getpid()))
     , makeObserver_(std::move(parts.observer))

@@ -11,12 +11,16 @@
 //   PanelWindow/PanelResize.cpp snapping, live resize, endResize, the edge drag, the size request
 //   Sampling/Sampling.cpp       updateSampling, ingest, the machine shape
 //   App/StartUpdates.cpp        the update schedule's start
+//   Control/ControlWiring.cpp   the control pop-up, made on first use, and its callbacks
+//   Control/ControlState.cpp    the pop-up's state and opening, its update and login-item rows, the pin
+//                               and sort controls
 //   Seams/*.cpp                 what later work fills: the status item, the settings file and its apply,
-//                               the environment and notifications, the control pop-up
+//                               the environment and notifications
 
 #include "Platform/Log/Log.h"
 #include "RumoApp/App/AppBus.h"
 #include "RumoApp/App/AppDefaults.h"
+#include "RumoApp/Control/LoginItemRow.h"
 #include "RumoApp/PanelWindow/CursorShield.h"
 #include "RumoApp/PanelWindow/FloatingPanel.h"
 #include "RumoApp/PanelWindow/FrameGlide.h"
@@ -36,6 +40,7 @@
 #include "RumoCore/Model/Snapshot.h"
 #include "RumoSensors/Control/ProcessControl.h"
 #include "RumoSensors/Sampler/SystemSampler.h"
+#include "RumoUI/Control/ControlPanel.h"
 #include "RumoUI/Panel/ResizeHalo.h"
 
 #include <QDBusConnection>
@@ -65,6 +70,7 @@ public:
         std::unique_ptr<SystemSampler> sampler;
         std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> observer;
         std::optional<QDBusConnection> bus;
+        std::unique_ptr<LoginItemSwitch> loginItem;
     };
 
     // The minimum layout: the smallest the window's content may get.
@@ -131,12 +137,24 @@ public:
     void watchConfig();
     void apply(const Config& config);
     void startUpdates();
-    void togglePin();
-    void setProcessSort(ProcessSort sort);
+
+    // --- The control pop-up (Control/*.cpp)
+
+    // Made on the first call, with its callbacks set.
+    ui::ControlPanel& control();
+    // A fresh state on every call: the settings in force, the panel's visibility, the unreadable modules,
+    // the update row's texts and the login item now.
+    ui::ControlPanel::State controlState() const;
+    std::string updateStatus() const;
+    std::string updateAction() const;
     // Opens the control pop-up at a screen point, for the process row with that key if any.
     void showControl(ui::Point at, const std::optional<std::string>& processKey);
     // Refreshes the control pop-up with a fresh state when it shows.
     void refreshControlIfShown();
+    void updateButtonPressed();
+    void loginItemPressed();
+    void togglePin();
+    void setProcessSort(ProcessSort sort);
 
     // --- State, in the order the shell's parts use it
 
@@ -160,7 +178,7 @@ public:
     ui::ResizeHalo halo;
     std::vector<StatusReading> statusReadings;
     StatusTick statusTick;
-    // The control pop-up is made on first use by the control wiring, which is not built yet.
+    std::unique_ptr<LoginItemSwitch> loginItem;
     ProcessControl processControl;
     MessageBoxPresenter alerts;
     ProcessEnding ending;
@@ -180,6 +198,7 @@ private:
 
     std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> makeObserver_;
     QDBusConnection bus_;
+    std::unique_ptr<ui::ControlPanel> control_;
 };
 
 } // namespace rumo::app

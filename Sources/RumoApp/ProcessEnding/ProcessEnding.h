@@ -5,15 +5,18 @@
 // when it was not ended. One request per opening. Main thread only.
 
 #include "RumoApp/ProcessEnding/EndingAlerts.h"
-#include "RumoApp/ProcessEnding/ProcessContext.h"
 #include "RumoCore/Model/Process.h"
 #include "RumoCore/ProcessControl/ProcessTarget.h"
 #include "RumoSensors/Control/ProcessControl.h"
+#include "RumoUI/Control/ControlState.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace rumo::app {
+
+// The control pop-up's own record of the process it acts on, so the context goes to it as it is.
+using ProcessContext = ui::ControlProcessContext;
 
 class ProcessEnding {
 public:

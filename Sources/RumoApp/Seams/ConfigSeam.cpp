@@ -36,6 +36,7 @@ void AppDelegate::apply(const Config& config) {
         model.render(false);
     }
     updateSampling(restart);
+    refreshControlIfShown();
 }
 
 } // namespace rumo::app

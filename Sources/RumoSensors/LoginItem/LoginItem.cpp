@@ -52,4 +52,20 @@ void LoginItem::openSettings() const {
     autostart_.openFolder();
 }
 
+std::string_view name(LoginItemState state) {
+    switch (state) {
+    case LoginItemState::notInstalled:
+        return "notInstalled";
+    case LoginItemState::off:
+        return "off";
+    case LoginItemState::on:
+        return "on";
+    case LoginItemState::needsApproval:
+        return "needsApproval";
+    case LoginItemState::unknown:
+        return "unknown";
+    }
+    return "unknown";
+}
+
 } // namespace rumo

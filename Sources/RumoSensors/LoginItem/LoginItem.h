@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rumo {
@@ -37,6 +38,9 @@ private:
     std::filesystem::path bundle_;
     std::vector<std::filesystem::path> installFolders_;
 };
+
+// The case's name as the log writes it: "notInstalled", "off", "on", "needsApproval", "unknown".
+std::string_view name(LoginItemState state);
 
 // The bundle a running executable belongs to: the outermost ".app" folder holding it, else its folder.
 std::filesystem::path bundleOf(const std::filesystem::path& executable);
