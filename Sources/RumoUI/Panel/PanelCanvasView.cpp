@@ -40,10 +40,14 @@ PanelCanvasView::PanelCanvasView(QWidget* parent, Ticker& ticker)
     : QWidget(parent)
     , LayerHost(ticker)
     , content_(makeContentLayer(root()))
-    , views_(root()) {
+    , views_(root())
+    , controls_(new ControlsView(this, ticker))
+    , cursor_(std::make_unique<WidgetCursor>(this))
+    , card_(std::make_unique<ProcessCardWindow>(ticker))
+    , chip_(std::make_unique<ChipWindow>())
+    , triggers_([this] { closeCard(); }) {
     setAttribute(Qt::WA_TranslucentBackground);
-    controls_ = new QWidget(this);
-    controls_->setFixedSize(static_cast<int>(controlsSize.width), static_cast<int>(controlsSize.height));
+    setupInput();
     controls_->hide();
     // The scene diff cannot see a switch of appearance: every colour is resolved anew.
     connect(&Appearance::shared(), &Appearance::changed, this,
@@ -94,7 +98,7 @@ void PanelCanvasView::show(Scene scene, const PanelStyle& style, bool pinned, bo
     if (fades) {
         startFade(std::move(before));
     }
-    pinned_ = pinned;
+    controls_->setPinned(pinned);
     views_.setBackingScale(s);
     placeContent(false);
     refreshHover();
@@ -230,7 +234,7 @@ void PanelCanvasView::backingPropertiesChanged() {
     }
     buffers_.clear();
     Scene scene = scene_;
-    show(std::move(scene), style_, pinned_, false);
+    show(std::move(scene), style_, controls_->pinned(), false);
 }
 
 bool PanelCanvasView::event(QEvent* event) {

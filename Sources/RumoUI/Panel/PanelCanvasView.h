@@ -9,18 +9,29 @@
 // The canvas is also a layer host: the animated views' layers live under its root, and a layout change
 // cross-fades the old picture into the new one through a content layer that shows only while it fades.
 //
-// Pointer input, the hover chip, the pin and hide buttons and the process card are the other half of this
-// class; the callbacks the app shell sets for it are declared here already.
+// The other half (PanelCanvasInput.cpp) turns the pointer into the panel's behaviour: a press near an edge
+// or corner resizes the panel through the shell, a press on a sort toggle or a process row clicks when the
+// button comes up inside it, any other press (or one that moves more than 3 points) drags the panel, and
+// a right press asks the shell for its menu. The resting pointer shows the hover chip, lights the core bar
+// or process row under it and fades in the pin and hide buttons near the top. A click on a row opens that
+// process's card; the card closes on a second click, Escape, a right press, another program, and the rest.
 
 #include "RumoCore/Model/Process.h"
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/LayerHost.h"
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/AnimatedViews.h"
+#include "RumoUI/Panel/CanvasCursor.h"
 #include "RumoUI/Panel/CanvasPainting.h"
+#include "RumoUI/Panel/CanvasPress.h"
+#include "RumoUI/Panel/ControlsView.h"
+#include "RumoUI/Panel/HoverChipWindow.h"
 #include "RumoUI/Panel/PaintBuffers.h"
 #include "RumoUI/Panel/PanelEdges.h"
 #include "RumoUI/Panel/PanelModel.h"
+#include "RumoUI/Panel/ProcessCardTriggers.h"
+#include "RumoUI/Panel/ProcessCardWindow.h"
+#include "RumoUI/Panel/WindowDrag.h"
 #include "RumoUI/Scene/Scene.h"
 #include "RumoUI/Theme/PanelStyle.h"
 
@@ -40,7 +51,7 @@ class Layer;
 class PanelCanvasView final : public QWidget, public LayerHost, public PanelModel::Canvas {
 public:
     // The pin and hide buttons' size; they show only on a view of at least this size.
-    static constexpr Size controlsSize{54, 24};
+    static constexpr Size controlsSize = ControlsView::fittingSize;
     static constexpr Size controlsNeed{150, 96};
     static constexpr double controlsMargin = 7;
     // How long a change of layout cross-fades, under the animation key "layout".
@@ -67,7 +78,17 @@ public:
 
     bool resizeEdges() const { return resizeEdges_; }
     void setResizeEdges(bool on) override;
+    // The pointer rests on a region that names a process: the ranking holds still under it.
     bool pointerOnProcesses() const override { return pointerOnProcesses_; }
+
+    // Closes the card, forgets the pointer and refreshes the hover (chip hidden, buttons fading out,
+    // highlights cleared): when the panel hides or a resize starts.
+    void dismissHover();
+    // While an edge resize runs its edges decide the cursor, wherever the pointer is; keep shows that
+    // cursor again, release lets the pointer decide from the next refresh on.
+    void holdResizeCursor(PanelEdges edges);
+    void keepResizeCursor();
+    void releaseResizeCursor();
 
     const Scene& scene() const { return scene_; }
     const PanelStyle& panelStyle() const { return style_; }
@@ -77,9 +98,26 @@ public:
     const AnimatedViews& views() const { return views_; }
     // Shown only while a layout change fades.
     const Layer& contentLayer() const { return *content_; }
-    bool pinned() const { return pinned_; }
+    bool pinned() const { return controls_->pinned(); }
+    // The buttons have room (the view is at least controlsNeed large); whether they are faded in is theirs.
     bool controlsShown() const;
     Rect controlsFrame() const;
+    ControlsView& controls() const { return *controls_; }
+
+    // The edges a press at `point` (view coordinates) resizes; none with resizing off.
+    PanelEdges edges(Point point) const;
+    PanelEdges cursorEdges() const { return cursor_.cursorEdges(); }
+    PanelEdges draggedEdges() const { return cursor_.draggedEdges(); }
+    void setCursorSink(std::unique_ptr<CursorSink> sink) { cursor_.setSink(std::move(sink)); }
+    const std::optional<Point>& pointer() const { return pointer_; }
+    // The text the chip shows; none exactly while it is hidden.
+    const std::optional<std::string>& hoverText() const { return hoverText_; }
+    // The key of the process whose card is open.
+    const std::optional<std::string>& cardKey() const { return cardKey_; }
+    const CanvasPress& press() const { return press_; }
+    ProcessCardWindow& card() const { return *card_; }
+    ChipWindow& chip() const { return *chip_; }
+    const CardTriggers& cardTriggers() const { return triggers_; }
 
     // A backing scale in place of the window's and the screen's (tests and benchmarks); none gives them
     // back. A change shows the scene again as a move to a screen of another density does.
@@ -94,6 +132,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void invalidate(const Rect& rect) override;
+
+    // The input half (PanelCanvasInput.cpp).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // The window's backing scale; without a window the main screen's; without either, 2.
@@ -110,8 +155,19 @@ private:
     // Asks for a repaint of a content area (scene coordinates) unless the fading layer shows it.
     void damageContent(const Rect& area);
     // The input half's: the hover state and the open card follow every new scene.
-    void refreshHover() {}
-    void refreshCard() {}
+    void setupInput();
+    void refreshHover();
+    void refreshCard();
+    // The buttons' frame while they are faded in at all; none while faded out or without room.
+    std::optional<Rect> visibleControls() const;
+    void rightPress(QMouseEvent& event);
+    void leftPress(QMouseEvent& event);
+    void startDrag(QMouseEvent& event);
+    void hideChip();
+    void openCard(const std::string& key);
+    void closeCard();
+    // The row's frame in the view's coordinates; none when there is no such row.
+    std::optional<Rect> rowFrame(const std::string& key) const;
 
     bool resizeEdges_ = true;
     Scene scene_;
@@ -119,9 +175,19 @@ private:
     Point origin_;
     std::shared_ptr<Layer> content_;
     AnimatedViews views_;
-    QWidget* controls_ = nullptr; // the pin and hide buttons; a child widget
-    bool pinned_ = false;
+    ControlsView* controls_ = nullptr; // the pin and hide buttons; a child widget
     bool pointerOnProcesses_ = false;
+
+    CanvasCursor cursor_;
+    CanvasPress press_;
+    WindowDrag drag_;
+    QPointF pressedAt_; // where the left button went down, on the screen
+    std::optional<Point> pointer_;
+    std::optional<std::string> hoverText_;
+    std::optional<std::string> cardKey_;
+    std::unique_ptr<ProcessCardWindow> card_;
+    std::unique_ptr<ChipWindow> chip_;
+    CardTriggers triggers_;
 
     PaintBuffers buffers_;
     ChangedAreas changed_;
