@@ -97,15 +97,21 @@ void ControlsView::step(double frameTime) {
 }
 
 void ControlsView::setAlpha(double alpha) {
-    if (alpha == alpha_ && testAttribute(Qt::WA_TransparentForMouseEvents) == (alpha <= 0)) {
+    const bool wasAbsent = testAttribute(Qt::WA_TransparentForMouseEvents);
+    const bool absent = alpha <= 0;
+    if (alpha == alpha_ && wasAbsent == absent) {
         return;
     }
     alpha_ = alpha;
     // Faded out, the buttons are not there: the pointer reaches the canvas's zones below them.
-    setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents, absent);
     update();
     pin_->update();
     hide_->update();
+    if (wasAbsent != absent) {
+        auto changed = onPresenceChanged;
+        changed();
+    }
 }
 
 void ControlsView::paintEvent(QPaintEvent*) {

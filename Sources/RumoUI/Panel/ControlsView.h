@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     void setPinned(bool pinned);
     // Fades the plate in or out over 0.14 s from where it is now.
     void setShown(bool shown);
+
+    // Runs when the plate comes out of full transparency or goes back into it: from then on it takes or
+    // lets through the pointer, so what lies under the pointer changes without a move.
+    std::function<void()> onPresenceChanged = [] {};
 
     bool pinned() const { return pinned_; }
     bool shown() const { return shown_; }

@@ -36,6 +36,8 @@ void PanelCanvasView::setupInput() {
         auto hide = onHide;
         hide();
     });
+    // Faded in, the buttons cover the zones and regions under them; faded out, they uncover them.
+    controls_->onPresenceChanged = [this] { refreshHover(); };
 }
 
 std::optional<Rect> PanelCanvasView::visibleControls() const {

@@ -58,6 +58,7 @@ Scene inputScene(std::vector<std::string> keys = {"safari", "term", "kernel"}) {
     }
     scene.hovers.push_back({{140, 40, 30, 30}, "", 9});
     scene.hovers.push_back({{180, 40, 80, 20}, "Memory · 42%"});
+    scene.hovers.push_back({{230, 0, 70, 36}, "GPU · 37%"}); // under the buttons
     scene.clicks.push_back({{250, 78, 20, 16}, ClickAction::sort(ProcessSort::memory)});
     ui::ProcessRowsItem rows{{20, 100, 260, 60}, {}, 3, 20, 260, 0, 20, ui::Paint::performance};
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -209,12 +210,17 @@ TEST_F(CanvasInputTest, TheButtonsFadeInNearTheTopTakeThePointerAndCallTheShell)
     EXPECT_EQ(frame, Rect(239, 7, 54, 24));
     const Point onButtons{frame.maxX() - 5, frame.minY() + 4}; // also in the top-right corner square
 
-    // Faded out, the corner is a resize zone under the buttons.
+    // Faded out, the corner is a resize zone under the buttons, and beside it their region shows its chip.
     move(onButtons);
     EXPECT_EQ(canvas->cursorEdges(), PanelEdges::top | PanelEdges::right);
     EXPECT_TRUE(controls.shown());
+    const Point besideCorner{frame.minX() + 5, frame.midY()};
+    move(besideCorner);
+    EXPECT_EQ(canvas->hoverText(), "GPU · 37%");
+    // Once they show, they take the pointer without another move: no chip, no zone.
     settle();
     EXPECT_EQ(controls.alpha(), 1);
+    EXPECT_FALSE(canvas->hoverText());
     move(onButtons);
     EXPECT_EQ(canvas->cursorEdges(), PanelEdges{});
     EXPECT_EQ(canvas->edges(onButtons), PanelEdges{});
