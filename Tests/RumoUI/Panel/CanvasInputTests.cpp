@@ -10,6 +10,8 @@
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/Compositor.h"
 
+#include "Support/RecordingCursor.h"
+
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -30,15 +32,7 @@ using ui::Point;
 using ui::Rect;
 using ui::Scene;
 
-class RecordingCursor : public ui::CursorSink {
-public:
-    explicit RecordingCursor(std::vector<Qt::CursorShape>& shapes)
-        : shapes_(shapes) {}
-    void show(Qt::CursorShape shape) override { shapes_.push_back(shape); }
-
-private:
-    std::vector<Qt::CursorShape>& shapes_;
-};
+using test::RecordingCursor;
 
 ui::ProcessRow row(const std::string& key, const std::string& name) {
     ui::ProcessCard card{name, std::nullopt, "12", 0.12, "1.2", "G", 0.3, {}};

@@ -2,6 +2,8 @@
 #include "RumoUI/Panel/HaloView.h"
 #include "RumoUI/Panel/ResizeHalo.h"
 
+#include "Support/RecordingCursor.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEnterEvent>
@@ -14,15 +16,7 @@
 namespace rumo::ui {
 namespace {
 
-class RecordingCursor : public CursorSink {
-public:
-    explicit RecordingCursor(std::vector<Qt::CursorShape>& shown)
-        : shown_(shown) {}
-    void show(Qt::CursorShape shape) override { shown_.push_back(shape); }
-
-private:
-    std::vector<Qt::CursorShape>& shown_;
-};
+using test::RecordingCursor;
 
 // A halo view around a 300 x 420 panel; points are the view's own.
 class HaloViewTest : public testing::Test {
