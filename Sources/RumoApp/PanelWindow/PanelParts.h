@@ -1,13 +1,12 @@
 #pragma once
-// The panel model and canvas the shell is written against. The real ones are being written beside the
-// shell; until they land, the interim stand-ins (RumoApp/Interim) take their place under these names.
+// The panel model and canvas the shell is written against, under the shell's own names.
 
-#include "RumoApp/Interim/InterimCanvas.h"
-#include "RumoApp/Interim/InterimPanelModel.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
+#include "RumoUI/Panel/PanelModel.h"
 
 namespace rumo::app {
 
-using PanelModel = InterimPanelModel;
-using PanelCanvasView = InterimCanvas;
+using PanelModel = ui::PanelModel;
+using PanelCanvasView = ui::PanelCanvasView;
 
 } // namespace rumo::app
