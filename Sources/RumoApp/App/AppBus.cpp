@@ -1,24 +1,50 @@
 #include "RumoApp/App/AppBus.h"
 
 namespace rumo::app {
+namespace {
+
+struct Followed {
+    const char* member;
+    const char* slot;
+};
+
+// SLOT() names as the connection wants them: the signal's arguments handed over as the message.
+const Followed followed[] = {
+    {"show", SLOT(show(QDBusMessage))}, {"toggle", SLOT(toggle())}, {"quit", SLOT(quit())},
+    {"size", SLOT(size(QDBusMessage))}, {"update", SLOT(update())},
+};
+
+} // namespace
 
 AppBus::AppBus(QDBusConnection connection)
     : connection_(std::move(connection)) {}
+
+AppBus::~AppBus() {
+    // The connection outlives this object (the session bus is the process's), so its rules must go too.
+    if (following_) {
+        for (const Followed& signal : followed) {
+            connection_.disconnect(QString(), QString::fromLatin1(bus::path),
+                                   QString::fromLatin1(bus::interface), QString::fromLatin1(signal.member),
+                                   this, signal.slot);
+        }
+    }
+    if (exported_) {
+        connection_.unregisterObject(QString::fromLatin1(bus::path));
+    }
+}
 
 bool AppBus::listen() {
     if (!connection_.isConnected()) {
         return false;
     }
-    const bool shows = follow(QStringLiteral("show"), this, SLOT(show(QDBusMessage)));
-    const bool sizes = follow(QStringLiteral("size"), this, SLOT(size(QDBusMessage)));
+    for (const Followed& signal : followed) {
+        following_ |= connection_.connect(QString(), QString::fromLatin1(bus::path),
+                                          QString::fromLatin1(bus::interface),
+                                          QString::fromLatin1(signal.member), this, signal.slot);
+    }
     new ApplicationAdaptor(this);
-    const bool exported = connection_.registerObject(QString::fromLatin1(bus::path), this);
-    return shows || sizes || exported;
-}
-
-bool AppBus::follow(const QString& signal, QObject* receiver, const char* slot) {
-    return connection_.connect(QString(), QString::fromLatin1(bus::path), QString::fromLatin1(bus::interface),
-                               signal, receiver, slot);
+    exported_ = connection_.registerObject(QString::fromLatin1(bus::path), this);
+    return following_ || exported_;
 }
 
 std::optional<QString> AppBus::textArgument(const QDBusMessage& message) {
@@ -33,8 +59,20 @@ void AppBus::show(const QDBusMessage& message) {
     onShow(textArgument(message));
 }
 
+void AppBus::toggle() {
+    onToggle();
+}
+
+void AppBus::quit() {
+    onQuit();
+}
+
 void AppBus::size(const QDBusMessage& message) {
     onSize(textArgument(message));
+}
+
+void AppBus::update() {
+    onUpdate();
 }
 
 ApplicationAdaptor::ApplicationAdaptor(AppBus* bus)

@@ -1,8 +1,17 @@
 #pragma once
-// The app on the session bus: the name whose owner is the one running copy, and the path and interface of
-// the signals a second copy or a command line sends it ("show" with an optional text, "size" with a text,
-// and the others the environment handling adds). The running copy also answers the desktop's
-// org.freedesktop.Application Activate at the same path, a launcher's way of opening it again.
+// The app on the session bus: the name whose owner is the one running copy, and the requests a second copy
+// or the command line sends it, as signals at /dev/rumo/app, interface dev.rumo.app, from any sender:
+//
+//   show    optional text: the bundle path of a second copy; none when the command line asks
+//   toggle  shows the panel, or hides it even when covered
+//   quit
+//   size    text such as "640x480": a width and a height in points
+//   update  checks for an update at once and installs what it finds
+//
+// A show or size whose first argument is not text arrives as none (the size request then does nothing);
+// extra arguments are ignored. The running copy also answers the desktop's org.freedesktop.Application
+// Activate at the same path, a launcher's way of opening it again. Main thread: the callbacks run on the
+// event loop.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -26,27 +35,36 @@ class AppBus : public QObject {
 
 public:
     explicit AppBus(QDBusConnection connection);
+    ~AppBus() override;
+    AppBus(const AppBus&) = delete;
+    AppBus& operator=(const AppBus&) = delete;
 
-    // The first argument when it is a text; a missing or other argument gives none.
     std::function<void(std::optional<QString>)> onShow = [](std::optional<QString>) {};
+    std::function<void()> onToggle = [] {};
+    std::function<void()> onQuit = [] {};
     std::function<void(std::optional<QString>)> onSize = [](std::optional<QString>) {};
+    std::function<void()> onUpdate = [] {};
     std::function<void()> onActivate = [] {};
 
-    // Follows the signals and exports the object; false when the bus took neither.
+    // Follows the five signals and exports the object; false when the bus took none of it.
     bool listen();
-    // Follows one more signal of the app's interface with a slot of `receiver` taking a QDBusMessage.
-    bool follow(const QString& signal, QObject* receiver, const char* slot);
 
     QDBusConnection& connection() { return connection_; }
 
+    // The first argument when it is a text; none for a missing or other argument.
     static std::optional<QString> textArgument(const QDBusMessage& message);
 
-public slots:
+private slots:
     void show(const QDBusMessage& message);
+    void toggle();
+    void quit();
     void size(const QDBusMessage& message);
+    void update();
 
 private:
     QDBusConnection connection_;
+    bool following_ = false;
+    bool exported_ = false;
 };
 
 // org.freedesktop.Application on the app's object: Activate is the desktop's "open it again".

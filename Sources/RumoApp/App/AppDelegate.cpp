@@ -28,7 +28,9 @@ AppDelegate::AppDelegate(Parts parts)
     , processControl(ProcessControl::system())
     , ending(processControl, alerts, static_cast<std::int32_t>(::getpid()))
     , makeObserver_(std::move(parts.observer))
-    , bus_(parts.bus ? *parts.bus : QDBusConnection::sessionBus()) {
+    , bus_(parts.bus ? *parts.bus : QDBusConnection::sessionBus())
+    , systemBus_(parts.systemBus ? *parts.systemBus : QDBusConnection::systemBus())
+    , statusItemParts_(std::move(parts.statusItem)) {
     snapWork.setSingleShot(true);
     snapWork.setInterval(static_cast<int>(PanelGeometry::snapDelay * 1000));
     connect(&snapWork, &QTimer::timeout, this, [this] { snapToMargins(); });
@@ -37,6 +39,12 @@ AppDelegate::AppDelegate(Parts parts)
 AppDelegate::~AppDelegate() {
     // Nothing runs after this: no tick, no glide, no pending snap.
     sampler.reset();
+    // Nor any request from outside: the bus, the settings file, the tray, the system.
+    appBus.reset();
+    configWatcher.reset();
+    statusItem.reset();
+    sleepWatch.reset();
+    screenWatch.reset();
     glide.stop();
     snapMotion.stop();
     snapWork.stop();

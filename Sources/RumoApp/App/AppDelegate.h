@@ -11,16 +11,20 @@
 //   PanelWindow/PanelResize.cpp snapping, live resize, endResize, the edge drag, the size request
 //   Sampling/Sampling.cpp       updateSampling, ingest, the machine shape
 //   App/StartUpdates.cpp        the update schedule's start
+//   App/StatusItemWiring.cpp    the status item: made and removed, its figures, its drawing, its clicks
+//   App/Environment.cpp         the environment's observers and handlers, the bus requests
+//   App/Actions.cpp             the action messages: show, hide, floating, menu bar, palette, module
+//   Settings/ApplySettings.cpp  the settings file's watch and opening, apply
 //   Control/ControlWiring.cpp   the control pop-up, made on first use, and its callbacks
 //   Control/ControlState.cpp    the pop-up's state and opening, its update and login-item rows, the pin
 //                               and sort controls
-//   Seams/*.cpp                 what later work fills: the status item, the settings file and its apply,
-//                               the environment and notifications
 
 #include "Platform/Log/Log.h"
 #include "RumoApp/App/AppBus.h"
 #include "RumoApp/App/AppDefaults.h"
 #include "RumoApp/Control/LoginItemRow.h"
+#include "RumoApp/Notifications/ScreenWatch.h"
+#include "RumoApp/Notifications/SleepWatch.h"
 #include "RumoApp/PanelWindow/CursorShield.h"
 #include "RumoApp/PanelWindow/FloatingPanel.h"
 #include "RumoApp/PanelWindow/FrameGlide.h"
@@ -53,6 +57,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rumo::app {
@@ -71,6 +76,9 @@ public:
         std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> observer;
         std::optional<QDBusConnection> bus;
         std::unique_ptr<LoginItemSwitch> loginItem;
+        std::optional<QDBusConnection> systemBus; // where logind says the machine woke
+        // The status item's own parts; by default on the session bus, in the layout the tray wants.
+        std::optional<StatusItem::Parts> statusItem;
     };
 
     // The minimum layout: the smallest the window's content may get.
@@ -120,22 +128,49 @@ public:
     void windowDidChangeOcclusionState();
     Visibility visibility() const;
 
-    // --- Seams filled by later work (Seams/*.cpp)
+    // --- The status item (App/StatusItemWiring.cpp)
 
+    // Makes or removes the item as menuBar says; new readings only when menuBarShows changed.
     void updateStatusItem();
     void setStatusFigures(const Snapshot& snapshot);
+    void drawStatusItem();
+    // The item's primary click: hides a visible, uncovered panel, else brings it forward.
+    void statusItemActivated();
+    // The item's secondary or Control click, at the point the pop-up opens.
+    void statusItemMenu(ui::Point at);
+
+    // --- The environment and the bus requests (App/Environment.cpp)
+
     void observeEnvironment();
     void environmentChanged();
+    // logind's wake: a fresh sampler, then the update check when one is due.
+    void didWake();
+    void screensChanged();
     void showRequested(const std::optional<QString>& from);
-    void showPanel();
-    void hidePanel();
     // Hides a visible panel (covered or not), else brings it forward.
     void togglePanel();
     // The bus's "update" request: a check that installs, whatever the mode.
     void checkForUpdate();
+
+    // --- Action messages (App/Actions.cpp)
+
+    void showPanel();
+    void hidePanel();
+    void toggleFloating();
+    void toggleMenuBar();
+    // A palette's or a module's raw text; any other text does nothing.
+    void choosePalette(std::string_view name);
+    void toggleModule(std::string_view name);
     void installUpdate();
+
+    // --- The settings file (Settings/ApplySettings.cpp)
+
     void watchConfig();
+    void openConfig();
     void apply(const Config& config);
+
+    // --- Updates (App/StartUpdates.cpp)
+
     void startUpdates();
 
     // --- The control pop-up (Control/*.cpp)
@@ -184,6 +219,8 @@ public:
     ProcessEnding ending;
     std::unique_ptr<WindowObserver> observer;
     std::unique_ptr<AppBus> appBus;
+    std::unique_ptr<SleepWatch> sleepWatch;
+    std::unique_ptr<ScreenWatch> screenWatch;
 
     // This copy's bundle: the outermost ".app" folder holding the executable, else its folder.
     static std::string bundlePath();
@@ -199,6 +236,8 @@ private:
     std::function<std::unique_ptr<WindowObserver>(FloatingPanel&)> makeObserver_;
     QDBusConnection bus_;
     std::unique_ptr<ui::ControlPanel> control_;
+    QDBusConnection systemBus_;
+    std::optional<StatusItem::Parts> statusItemParts_;
 };
 
 } // namespace rumo::app

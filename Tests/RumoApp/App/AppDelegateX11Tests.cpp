@@ -1,29 +1,15 @@
 // The app delegate in this process on an Xvfb of its own (no window manager, no compositor), with a private
 // session bus and a sampler over fake providers: start-up, placement, the sampling modes as the panel is
 // shown, covered and hidden, the size request, the edge drag, the snap, the live resize and what survives a
-// restart.
-#include "RumoApp/App/AppDelegate.h"
+// restart. The tray item is off here (its suite is AppDelegateWiringX11Tests).
+#include "RumoApp/App/DelegateFixture.h"
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
-#include "RumoUI/Panel/Compositor.h"
-#include "RumoUI/Theme/Appearance.h"
-#include "RumoUI/Theme/MotionPreferences.h"
-#include "Support/PrivateBus.h"
-#include "Support/RealWindows.h"
-#include "Support/RecordingLog.h"
-#include "Support/TemporaryFolder.h"
 
 #include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <fstream>
-#include <mutex>
-#include <sstream>
 
 using namespace rumo;
 using rumo::app::AppDefaults;
@@ -33,97 +19,8 @@ using rumo::ui::Rect;
 
 namespace {
 
-// What the sampler asked for, from its queue.
-struct Asked {
-    std::mutex lock;
-    int cpu = 0;
-    int cpuUsageOnly = 0;
-    int memory = 0;
-    int network = 0;
-};
-
-// The readings of the demonstration snapshot for a machine of 4 + 4 cores, counted.
-class FakeProviders final : public SamplerProviders {
-public:
-    explicit FakeProviders(std::shared_ptr<Asked> asked)
-        : asked_(std::move(asked))
-        , sample_(Snapshot::sample(std::vector<int>{4, 4}, 6)) {}
-
-    std::optional<std::string> productName() override { return "Test Machine"; }
-    Reading<CPUSample> cpu(bool detail) override {
-        std::lock_guard guard(asked_->lock);
-        ++(detail ? asked_->cpu : asked_->cpuUsageOnly);
-        return sample_.cpu;
-    }
-    Reading<MemorySample> memory() override {
-        std::lock_guard guard(asked_->lock);
-        ++asked_->memory;
-        return sample_.memory;
-    }
-    Reading<NetworkSample> network(double) override {
-        std::lock_guard guard(asked_->lock);
-        ++asked_->network;
-        return sample_.network;
-    }
-    Reading<ProcessList> processes(double) override { return sample_.processes; }
-    Reading<GPUSample> gpu() override { return sample_.gpu; }
-    Reading<double> gpuWatts(double) override { return Reading<double>::unavailable("no GPU energy"); }
-    Reading<PowerSample> power(const Reading<double>&) override { return sample_.power; }
-    std::string describeCPU() override { return {}; }
-    std::string describeGPU() override { return {}; }
-
-private:
-    std::shared_ptr<Asked> asked_;
-    Snapshot sample_;
-};
-
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public test::DelegateFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(bus.running());
-        ui::Compositor::install(std::make_unique<ui::FixedCompositor>(false));
-        ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>());
-        ui::MotionPreferences::shared().setSource(std::make_unique<ui::FixedMotion>());
-    }
-    void TearDown() override {
-        delegate.reset();
-        ui::Compositor::install(nullptr);
-    }
-
-    void launch(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr) {
-        AppDelegate::Parts parts;
-        parts.sampler = std::make_unique<SystemSampler>(std::make_unique<FakeProviders>(asked),
-                                                        sys::MonotonicClock::shared());
-        appConnection = bus.connect(QStringLiteral("app-%1").arg(++connections));
-        parts.bus = *appConnection;
-        if (fakeObserver) {
-            auto* kept = fakeObserver.release();
-            parts.observer = [kept](app::FloatingPanel&) {
-                return std::unique_ptr<app::WindowObserver>(kept);
-            };
-        }
-        delegate = std::make_unique<AppDelegate>(std::move(parts));
-        delegate->applicationDidFinishLaunching();
-    }
-    bool launchedAndShown() {
-        return delegate->panel && test::exposed(*delegate->panel) &&
-               test::eventually([&] { return delegate->samplingMode == SamplingMode::full; });
-    }
-    Rect frame() const { return delegate->panel->frame(); }
-    // Waits until the panel stands still (no glide, no snap, no live resize) for a moment.
-    void settle() {
-        test::eventually([&] {
-            return !delegate->settling && !delegate->glide.running() && !delegate->snapMotion.running() &&
-                   !delegate->panel->inLiveResize() && !delegate->snapWork.isActive();
-        });
-        test::runFor(100);
-    }
-    void sendSignal(const char* name, const QString& argument) {
-        QDBusConnection sender = bus.connect(QStringLiteral("sender-%1").arg(++connections));
-        QDBusMessage message = QDBusMessage::createSignal(app::bus::path, app::bus::interface, name);
-        message << argument;
-        ASSERT_TRUE(sender.send(message));
-    }
     std::optional<std::string> stored(std::string_view key) {
         delegate->defaults.sync();
         QSettings file(QString::fromStdString((home.path() / ".local/state/rumo/defaults.ini").string()),
@@ -185,14 +82,6 @@ protected:
         return {static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
                 static_cast<double>(r.height())};
     }
-
-    rumo::testing::TemporaryHome home;
-    rumo::testing::RecordingLog log;
-    test::PrivateBus bus;
-    std::shared_ptr<Asked> asked = std::make_shared<Asked>();
-    std::unique_ptr<AppDelegate> delegate;
-    int connections = 0;
-    std::optional<QDBusConnection> appConnection;
 };
 
 TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
@@ -479,10 +368,7 @@ TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
     EXPECT_TRUE(delegate->model.config().floating);
     EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(delegate->panel->isVisible());
-    std::ifstream file(home.path() / ".config/rumo/config.json5");
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("floating: true"), std::string::npos) << text.str();
+    EXPECT_NE(settingsText().find("floating: true"), std::string::npos) << settingsText();
     delegate->togglePin();
     EXPECT_FALSE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }

@@ -1,17 +1,27 @@
-// The environment's seam: the bus requests a second copy or a launcher sends (show, the desktop's Activate)
-// and the size request, and the motion preferences. Wake, screen changes and the other requests join it
-// with the environment work.
+// What the app hears from outside: the motion preferences, logind's wake, the screens, and the requests on
+// the session bus (a second copy's show, the command line's show, toggle, quit, size and update, the
+// desktop's Activate).
 #include "RumoApp/App/AppDelegate.h"
 
+#include "RumoApp/Notifications/ShowRequest.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 
 namespace rumo::app {
+
 void AppDelegate::observeEnvironment() {
     connect(&ui::MotionPreferences::shared(), &ui::MotionPreferences::changed, this,
             [this] { environmentChanged(); });
+    sleepWatch = std::make_unique<SleepWatch>(systemBus_);
+    sleepWatch->onWake = [this] { didWake(); };
+    sleepWatch->listen();
+    screenWatch = std::make_unique<ScreenWatch>();
+    screenWatch->onChange = [this] { screensChanged(); };
     appBus = std::make_unique<AppBus>(bus_);
     appBus->onShow = [this](std::optional<QString> from) { showRequested(from); };
+    appBus->onToggle = [this] { togglePanel(); };
+    appBus->onQuit = [this] { quit(); };
     appBus->onSize = [this](std::optional<QString> request) { resize(request); };
+    appBus->onUpdate = [this] { checkForUpdate(); };
     appBus->onActivate = [this] { applicationShouldHandleReopen(); };
     appBus->listen();
 }
@@ -22,21 +32,22 @@ void AppDelegate::environmentChanged() {
         Qt::QueuedConnection);
 }
 
-void AppDelegate::showRequested(const std::optional<QString>& from) {
-    if (from) {
-        lifecycleLog().info("show: asked by a second copy started from " + from->toStdString() +
-                            "; this one runs from " + bundlePath() + ", panel was " + panelWas());
-    } else {
-        lifecycleLog().info("show: asked by the rumo command, panel was " + panelWas());
-    }
-    showPanel();
+void AppDelegate::didWake() {
+    updateSampling(true);
+    updater.checkIfDue();
 }
 
-void AppDelegate::showPanel() {
+void AppDelegate::screensChanged() {
     pullOnScreen();
-    orderFront();
-    placeHalo();
-    updateSampling(false);
+    // One shield window per screen there is now.
+    if (model.config().resizeEdges) {
+        shield.prepare();
+    }
+}
+
+void AppDelegate::showRequested(const std::optional<QString>& from) {
+    ShowRequest::log(lifecycleLog(), from, bundlePath(), panel && panel->isVisible());
+    showPanel();
 }
 
 void AppDelegate::togglePanel() {
@@ -53,17 +64,6 @@ void AppDelegate::togglePanel() {
 
 void AppDelegate::checkForUpdate() {
     updates.checkForUpdate();
-}
-
-void AppDelegate::installUpdate() {
-    updates.installUpdate();
-}
-
-void AppDelegate::hidePanel() {
-    model.canvasView()->dismissHover();
-    orderOut();
-    placeHalo();
-    updateSampling(false);
 }
 
 } // namespace rumo::app

@@ -1,9 +1,10 @@
-// The settings file's seam: the watch reloads the file into apply, and apply does what the panel needs of a
-// new record (the layout, the window level, the update mode, the sampler). The menu bar and the control
-// pop-up join it with their own work.
+// The settings file in the delegate's hands: the watch that reloads it into apply, opening it in the
+// user's editor, and apply itself, which brings every part of the app to a new record.
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/Settings/ConfigStore.h"
+#include "RumoApp/Settings/OpenConfig.h"
+#include "RumoSensors/Pointer/Pointer.h"
 
 namespace rumo::app {
 
@@ -12,14 +13,21 @@ void AppDelegate::watchConfig() {
     configWatcher->watchConfig();
 }
 
+void AppDelegate::openConfig() {
+    app::openConfig();
+}
+
 void AppDelegate::apply(const Config& config) {
     const Config old = model.config();
     const bool restart = config.interval != old.interval || config.shown() != old.shown() ||
                          config.menuBar != old.menuBar || config.menuBarShows != old.menuBarShows;
-    const bool edgesChanged = config.resizeEdges != old.resizeEdges;
     const bool ladderChanged = model.apply(config);
-    if (edgesChanged) {
-        if (model.config().resizeEdges) {
+    const Config& now = model.config();
+    if (now.resizeEdges != old.resizeEdges) {
+        // X11 has no background-cursor property (a window's cursor shows whether or not its application is
+        // active): the switch succeeds and changes nothing.
+        Pointer::setCursorInBackground(now.resizeEdges);
+        if (now.resizeEdges) {
             shield.prepare();
         } else {
             shield.release();
@@ -27,9 +35,11 @@ void AppDelegate::apply(const Config& config) {
         applyResizable();
     }
     if (panel) {
-        panel->setFloating(model.config().floating);
+        panel->setFloating(now.floating);
     }
-    updater.mode = model.config().updates;
+    updateStatusItem();
+    updater.mode = now.updates;
+    refreshControlIfShown();
     if (ladderChanged) {
         relayout();
     } else {

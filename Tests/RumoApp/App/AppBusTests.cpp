@@ -1,9 +1,10 @@
 // The app's bus requests, sent over a private session bus exactly as the README's dbus-send lines send
-// them, and the requests that do not fit their form.
-#include "RumoApp/Notifications/AppSignals.h"
+// them, the desktop's Activate, and the requests that do not fit their form.
+#include "RumoApp/App/AppBus.h"
 #include "Support/BusRoundTrip.h"
 #include "Support/PrivateBus.h"
 
+#include <QDBusPendingCall>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using rumo::test::eventually;
 
 namespace {
 
-class AppSignalsTest : public ::testing::Test {
+class AppBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.running());
@@ -22,6 +23,7 @@ protected:
         signals_.onQuit = [this] { record("quit", std::nullopt); };
         signals_.onSize = [this](std::optional<QString> size) { record("size", size); };
         signals_.onUpdate = [this] { record("update", std::nullopt); };
+        signals_.onActivate = [this] { record("activate", std::nullopt); };
         ASSERT_TRUE(signals_.listen());
         ASSERT_TRUE(rumo::test::roundTrip(appBus_));
     }
@@ -51,13 +53,13 @@ protected:
     rumo::test::PrivateBus bus;
     QDBusConnection appBus_ = bus.connect("app");
     QDBusConnection sender = bus.connect("sender");
-    AppSignals signals_{appBus_};
+    AppBus signals_{appBus_};
     std::vector<QString> heard;
 };
 
 } // namespace
 
-TEST_F(AppSignalsTest, EachReadmeLineReachesItsCallback) {
+TEST_F(AppBusTest, EachReadmeLineReachesItsCallback) {
     const struct {
         QStringList line;
         QString heard;
@@ -82,27 +84,38 @@ TEST_F(AppSignalsTest, EachReadmeLineReachesItsCallback) {
 
 // A show or size whose first argument is not text arrives as none; a size text arrives as it was sent,
 // for the size request to parse (it ignores anything but two numbers).
-TEST_F(AppSignalsTest, ArgumentsOfTheWrongFormArriveAsNone) {
-    sendSignal(appBus::path, appBus::interface, "size", {640});
-    sendSignal(appBus::path, appBus::interface, "size");
-    sendSignal(appBus::path, appBus::interface, "show", {true});
-    sendSignal(appBus::path, appBus::interface, "size", {QString("640x"), QString("480")});
-    sendSignal(appBus::path, appBus::interface, "toggle", {QString("extra")});
+TEST_F(AppBusTest, ArgumentsOfTheWrongFormArriveAsNone) {
+    sendSignal(bus::path, bus::interface, "size", {640});
+    sendSignal(bus::path, bus::interface, "size");
+    sendSignal(bus::path, bus::interface, "show", {true});
+    sendSignal(bus::path, bus::interface, "size", {QString("640x"), QString("480")});
+    sendSignal(bus::path, bus::interface, "toggle", {QString("extra")});
     ASSERT_TRUE(eventually([&] { return heard.size() == 5; }));
     EXPECT_EQ(heard, (std::vector<QString>{"size", "size", "show", "size(640x)", "toggle"}));
 }
 
-TEST_F(AppSignalsTest, OtherPathsInterfacesAndMembersAreNotHeard) {
-    sendSignal("/dev/rumo/other", appBus::interface, "toggle");
-    sendSignal(appBus::path, "dev.rumo.other", "toggle");
-    sendSignal(appBus::path, appBus::interface, "Toggle");
-    sendSignal(appBus::path, appBus::interface, "quit"); // the marker that the others have been through
+TEST_F(AppBusTest, OtherPathsInterfacesAndMembersAreNotHeard) {
+    sendSignal("/dev/rumo/other", bus::interface, "toggle");
+    sendSignal(bus::path, "dev.rumo.other", "toggle");
+    sendSignal(bus::path, bus::interface, "Toggle");
+    sendSignal(bus::path, bus::interface, "quit"); // the marker that the others have been through
     ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
     rumo::test::runFor(100);
     EXPECT_EQ(heard, std::vector<QString>{"quit"});
 }
 
-TEST(AppSignals, WithoutABusNothingIsFollowed) {
-    AppSignals signals_(QDBusConnection(QStringLiteral("no such connection")));
+TEST_F(AppBusTest, TheDesktopsActivateIsAnswered) {
+    QDBusMessage activate = QDBusMessage::createMethodCall(appBus_.baseService(), bus::path,
+                                                           QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("Activate"));
+    activate << QVariantMap();
+    QDBusPendingCall call = sender.asyncCall(activate);
+    ASSERT_TRUE(eventually([&] { return call.isFinished(); }));
+    EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
+    EXPECT_EQ(heard, std::vector<QString>{"activate"});
+}
+
+TEST(AppBus, WithoutABusNothingIsFollowed) {
+    AppBus signals_(QDBusConnection(QStringLiteral("no such connection")));
     EXPECT_FALSE(signals_.listen());
 }
