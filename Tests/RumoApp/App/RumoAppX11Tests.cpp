@@ -1,13 +1,16 @@
 // The built `rumo` as a person runs it, on an Xvfb of its own with a private session bus and a temporary
 // HOME: its window comes, a second copy hands over and exits 0, the panel re-lays itself out at small and
-// large sizes, SIGTERM ends it with status 0 and no helper left, and its place survives a restart. The
-// app's log comes on its standard error (RUMO_LOG=stderr). Screenshots go to pictures/app/.
+// large sizes, SIGTERM ends it with status 0 and no helper left, and its place survives a restart; the bus
+// requests as dbus-send sends them; the settings file edited by other programs; its figures in xfce4-panel's
+// tray. The app's log comes on its standard error (RUMO_LOG=stderr). Screenshots go to pictures/app/.
 #include "RumoApp/App/AppBus.h"
 #include "Support/PrivateBus.h"
 #include "Support/RealWindows.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/XfcePanel.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
@@ -150,10 +153,161 @@ protected:
         return image;
     }
 
+    // Runs dbus-send against the private bus with the signal's member and arguments.
+    bool dbusSend(const QStringList& arguments) const {
+        QProcess send;
+        send.setProcessEnvironment(environment());
+        send.start("dbus-send", QStringList{"--session", "--type=signal", "/dev/rumo/app"} + arguments);
+        return send.waitForFinished(10000) && send.exitStatus() == QProcess::NormalExit &&
+               send.exitCode() == 0;
+    }
+
+    static bool visible() {
+        const auto ids = rumo::test::xdotool({"search", "--onlyvisible", "--name", "^Rumo$"});
+        return ids && !ids->trimmed().isEmpty();
+    }
+
+    std::filesystem::path settingsFile() const { return home.path() / ".config/rumo/config.json5"; }
+    std::string settingsText() const {
+        std::ifstream file(settingsFile());
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // As an editor that saves in place, or one that writes a new file and renames it over the old.
+    void writeInPlace(const std::string& text) const { std::ofstream(settingsFile()) << text; }
+    void writeAndRename(const std::string& text) const {
+        const auto fresh = settingsFile().parent_path() / ".config.json5.new";
+        std::ofstream(fresh) << text;
+        std::filesystem::rename(fresh, settingsFile());
+    }
+    // The settings text with one value replaced.
+    std::string with(std::string text, const std::string& from, const std::string& to) const {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+
+    // How many pixels of the panel have exactly this colour.
+    static int pixelsOf(const QRect& panel, QRgb colour) {
+        const QImage image = rumo::test::screenshot("app", "settings").convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = panel.top(); y <= panel.bottom(); ++y) {
+            for (int x = panel.left(); x <= panel.right(); ++x) {
+                count += (image.pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     rumo::testing::TemporaryHome home;
     rumo::test::PrivateBus bus;
     int connections = 0;
 };
+
+TEST_F(RumoAppTest, DbusSendDrivesIt) {
+    App app(environment());
+    const WId id = window();
+    ASSERT_NE(id, 0u) << app.log().toStdString();
+    const QRect started = settledGeometry(id, [](const QRect& r) { return r.width() > 100; });
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.toggle"}));
+    EXPECT_TRUE(eventually([] { return !visible(); }));
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.toggle"}));
+    EXPECT_TRUE(eventually([] { return visible(); }));
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.toggle"}));
+    EXPECT_TRUE(eventually([] { return !visible(); }));
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.show"}));
+    EXPECT_TRUE(eventually([] { return visible(); }));
+    EXPECT_TRUE(app.logged("lifecycle: show: asked by the rumo command, panel was hidden"));
+
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.size", "string:640x480"}));
+    const QRect sized = settledGeometry(id, [&](const QRect& r) { return r != started; });
+    EXPECT_LE(sized.width(), 640);
+    EXPECT_LE(sized.height(), 480);
+    EXPECT_GT(sized.width(), started.width());
+    for (const char* malformed : {"string:640", "string:640x480x1", "int32:640", "string:-640x480"}) {
+        ASSERT_TRUE(dbusSend({"dev.rumo.app.size", malformed}));
+    }
+    rumo::test::runFor(600);
+    EXPECT_EQ(rumo::test::windowGeometry(id), sized);
+
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.quit"}));
+    ASSERT_TRUE(app.finished());
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0) << app.log().toStdString();
+}
+
+// Another program edits the file: a palette re-renders without a new sampler, an interval starts one, an
+// editor's write-and-rename is seen, an invalid file keeps the settings and says why, a deleted file
+// brings the defaults and the commented default file back.
+TEST_F(RumoAppTest, FollowsItsSettingsFile) {
+    App app(environment());
+    const WId id = window();
+    ASSERT_NE(id, 0u) << app.log().toStdString();
+    ASSERT_TRUE(app.logged("lifecycle: sampling full: "));
+    const QRect panel = settledGeometry(id, [](const QRect& r) { return r.width() > 100; });
+    const std::string initial = settingsText();
+    ASSERT_NE(initial.find("palette: \"sea\""), std::string::npos) << initial;
+    // The palettes' first accents in light.
+    constexpr QRgb sea = 0x1F5FE0;
+    constexpr QRgb graphite = 0x1F2937;
+    ASSERT_TRUE(eventually([&] { return pixelsOf(panel, sea) > 0; })) << "the panel shows no sea accent";
+    const auto samplings = [&] { return app.log().count("lifecycle: sampling "); };
+    const qsizetype before = samplings();
+
+    writeInPlace(with(initial, "palette: \"sea\"", "palette: \"graphite\""));
+    EXPECT_TRUE(eventually([&] { return pixelsOf(panel, sea) == 0 && pixelsOf(panel, graphite) > 0; }, 3000));
+    rumo::test::runFor(500);
+    EXPECT_EQ(samplings(), before) << app.log().toStdString();
+
+    writeAndRename(with(settingsText(), "interval: 1,", "interval: 2,"));
+    EXPECT_TRUE(eventually([&] { return samplings() == before + 1; }, 3000)) << app.log().toStdString();
+
+    writeInPlace("{ palette: \"sea\", interval: ");
+    EXPECT_TRUE(app.logged("config: config.json5 is invalid, keeping previous settings: "));
+    rumo::test::runFor(500);
+    EXPECT_EQ(pixelsOf(panel, sea), 0);
+    EXPECT_EQ(samplings(), before + 1);
+
+    std::filesystem::remove(settingsFile());
+    EXPECT_TRUE(eventually([&] { return settingsText() == initial; }, 3000));
+    EXPECT_TRUE(eventually([&] { return pixelsOf(panel, sea) > 0; }, 3000));
+    // The default interval again.
+    EXPECT_TRUE(eventually([&] { return samplings() == before + 2; }, 3000)) << app.log().toStdString();
+}
+
+// The built app with its figures in a real tray: one square per figure, as it picks for xfce4-panel.
+TEST_F(RumoAppTest, ShowsItsFiguresInXfcesTray) {
+    if (!rumo::test::XfcePanel::installed()) {
+        GTEST_SKIP() << "xfce4-panel is not installed (scripts/setup installs it)";
+    }
+    rumo::test::movePointer({640, 700});
+    rumo::test::XfcePanel tray(bus.address(), home.path());
+    QDBusConnection host = bus.connect("host");
+    ASSERT_TRUE(eventually(
+        [&] { return host.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); },
+        20000));
+    rumo::test::runFor(1500);
+    std::filesystem::create_directories(settingsFile().parent_path());
+    writeInPlace("{ menuBar: true, menuBarShows: [\"cpu\", \"memory\", \"download\"] }\n");
+    App app(environment());
+    ASSERT_NE(window(), 0u) << app.log().toStdString();
+    EXPECT_TRUE(eventually([&] { return rumo::test::XfcePanel::registeredItems(host).size() == 3; }, 10000))
+        << rumo::test::XfcePanel::registeredItems(host).join(' ').toStdString();
+    // The panel out of the bar's way (without a window manager there is no work area to keep it below),
+    // and the figures, which come with every second sample, in.
+    ASSERT_TRUE(dbusSend({"dev.rumo.app.toggle"}));
+    EXPECT_TRUE(eventually([] { return !visible(); }));
+    rumo::test::runFor(3500);
+    const QImage shot = rumo::test::screenshot("app", "xfce-tray");
+    // A close-up of the bar's right end, where the tray is, four times as large.
+    shot.copy(shot.width() - 320, 0, 320, 30)
+        .scaled(1280, 120)
+        .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/app/xfce-tray-closeup.png"));
+    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+    ASSERT_TRUE(app.finished());
+    EXPECT_EQ(app.process().exitCode(), 0) << app.log().toStdString();
+}
 
 TEST_F(RumoAppTest, RunsAsOneCopyReLaysItselfOutAndEndsCleanly) {
     App app(environment());

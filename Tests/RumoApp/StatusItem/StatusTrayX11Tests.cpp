@@ -3,6 +3,7 @@
 // the bar with one and with three figures go to pictures/tray/ in the build folder; the host's clicks on the
 // item come back as the item's two actions.
 #include "RumoApp/StatusItem/StatusItem.h"
+#include "RumoApp/StatusItem/StatusLayout.h"
 #include "RumoApp/StatusItem/StatusLooks.h"
 #include "RumoApp/StatusItem/StatusReading.h"
 #include "RumoApp/StatusItem/TrayColors.h"
@@ -11,20 +12,13 @@
 #include "Support/PrivateBus.h"
 #include "Support/RealWindows.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/XfcePanel.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusVariant>
-#include <QFile>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <linux/close_range.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 
 using namespace rumo;
@@ -35,57 +29,6 @@ using rumo::test::lookOf;
 using rumo::test::percent;
 
 namespace {
-
-constexpr const char* panelDefaults = "/etc/xdg/xfce4/panel/default.xml";
-constexpr const char* xfconfd = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd";
-
-// xfconfd and xfce4-panel on the private bus; both ended with the scope.
-class XfcePanel {
-public:
-    XfcePanel(const QString& busAddress, const std::filesystem::path& home) {
-        std::filesystem::path channels = home / ".config/xfce4/xfconf/xfce-perchannel-xml";
-        std::filesystem::create_directories(channels);
-        // Without the clock (plugin 12), so nothing but the item changes in the bar while the test runs.
-        QFile defaults(panelDefaults);
-        QFile copy(QString::fromStdString((channels / "xfce4-panel.xml").string()));
-        if (defaults.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)) {
-            copy.write(defaults.readAll().replace("<value type=\"int\" value=\"12\"/>", ""));
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        environment.insert("HOME", QString::fromStdString(home.string()));
-        environment.remove("SESSION_MANAGER");
-        for (QProcess* process : {&settings_, &panel_}) {
-            process->setProcessEnvironment(environment);
-            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process->setStandardOutputFile(QProcess::nullDevice());
-            // Neither may outlive the test nor hold the test runner's descriptors: a leftover daemon
-            // holding its output pipe would keep the whole run waiting.
-            process->setChildProcessModifier([] {
-                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-                ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-            });
-        }
-        settings_.start(xfconfd, {});
-        // Bare Xvfb has no window manager for the panel to wait for.
-        panel_.start("xfce4-panel", {"--disable-wm-check"});
-    }
-    ~XfcePanel() {
-        for (QProcess* process : {&panel_, &settings_}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-private:
-    QProcess settings_;
-    QProcess panel_;
-};
 
 // The panel's bar: its default place is the top of the screen.
 constexpr int barRows = 40;
@@ -109,8 +52,7 @@ QRect changed(const QImage& before, const QImage& after) {
 class StatusTrayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable("xfce4-panel").isEmpty() || !std::filesystem::exists(xfconfd) ||
-            !std::filesystem::exists(panelDefaults)) {
+        if (!rumo::test::XfcePanel::installed()) {
             GTEST_SKIP() << "xfce4-panel is not installed (scripts/setup installs it)";
         }
         ASSERT_TRUE(bus.running());
@@ -127,16 +69,7 @@ protected:
     }
     void TearDown() override { ui::Strings::language = Language::automatic; }
 
-    QStringList registeredItems() {
-        QDBusMessage get = QDBusMessage::createMethodCall(sni::watcherService, sni::watcherPath,
-                                                          "org.freedesktop.DBus.Properties", "Get");
-        get << QString(sni::watcherInterface) << QString("RegisteredStatusNotifierItems");
-        const QDBusMessage reply = hostBus.call(get, QDBus::BlockWithGui, 5000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            return {};
-        }
-        return reply.arguments().first().value<QDBusVariant>().variant().toStringList();
-    }
+    QStringList registeredItems() { return rumo::test::XfcePanel::registeredItems(hostBus); }
 
     // How many of the item's StatusNotifierItems the watcher lists (by name, or by connection and path).
     int registeredOfOurs(const StatusItem& item) {
@@ -206,7 +139,7 @@ protected:
     rumo::test::PrivateBus bus;
     QDBusConnection hostBus = bus.connect("test");
     QDBusConnection appBus = bus.connect("app");
-    std::optional<XfcePanel> panel;
+    std::optional<rumo::test::XfcePanel> panel;
     int activations = 0;
     std::vector<ui::Point> menus;
 };
@@ -255,6 +188,9 @@ TEST_F(StatusTrayTest, OneAndThreeFiguresInXfcePanel) {
 // square, large enough to read, in the settings' order. (xfce4-panel 4.18 sometimes leaves out items that a
 // running program adds later, so this shows the three figures at once.)
 TEST_F(StatusTrayTest, OneSquarePerFigureInXfcePanel) {
+    // The layout the app picks for this host.
+    EXPECT_EQ(StatusLayout::running(appBus), StatusItem::Layout::squarePerFigure)
+        << StatusLayout::watcherCommand(appBus);
     const QImage empty = rumo::test::screenshot("tray", "xfce-squares-empty");
     auto item = makeItem(StatusItem::Layout::squarePerFigure);
     item->show(lookOf({{M::cpu, percent("23")},
