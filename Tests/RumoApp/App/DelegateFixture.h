@@ -12,15 +12,14 @@
 #include "Support/RealWindows.h"
 #include "Support/RecordingLog.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TextFile.h"
 
 #include <QDBusMessage>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace rumo::test {
 
@@ -85,16 +84,8 @@ protected:
     std::string settingsAtLaunch = "{ menuBar: false }\n";
 
     std::filesystem::path settingsFile() const { return home.path() / ".config/rumo/config.json5"; }
-    std::string settingsText() const {
-        std::ifstream file(settingsFile());
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    void writeSettings(const std::string& text) const {
-        std::filesystem::create_directories(settingsFile().parent_path());
-        std::ofstream(settingsFile()) << text;
-    }
+    std::string settingsText() const { return readText(settingsFile()); }
+    void writeSettings(const std::string& text) const { writeText(settingsFile(), text); }
 
     // `parts` may bring what the test puts in place of the machine's own (the sampler and bus are the
     // fixture's).

@@ -7,6 +7,7 @@
 #include "Support/PrivateBus.h"
 #include "Support/RealWindows.h"
 #include "Support/TemporaryFolder.h"
+#include "Support/TextFile.h"
 #include "Support/XfcePanel.h"
 
 #include <QDBusConnection>
@@ -168,14 +169,9 @@ protected:
     }
 
     std::filesystem::path settingsFile() const { return home.path() / ".config/rumo/config.json5"; }
-    std::string settingsText() const {
-        std::ifstream file(settingsFile());
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string settingsText() const { return rumo::test::readText(settingsFile()); }
     // As an editor that saves in place, or one that writes a new file and renames it over the old.
-    void writeInPlace(const std::string& text) const { std::ofstream(settingsFile()) << text; }
+    void writeInPlace(const std::string& text) const { rumo::test::writeText(settingsFile(), text); }
     void writeAndRename(const std::string& text) const {
         const auto fresh = settingsFile().parent_path() / ".config.json5.new";
         std::ofstream(fresh) << text;
@@ -288,7 +284,6 @@ TEST_F(RumoAppTest, ShowsItsFiguresInXfcesTray) {
         [&] { return host.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); },
         20000));
     rumo::test::runFor(1500);
-    std::filesystem::create_directories(settingsFile().parent_path());
     writeInPlace("{ menuBar: true, menuBarShows: [\"cpu\", \"memory\", \"download\"] }\n");
     App app(environment());
     ASSERT_NE(window(), 0u) << app.log().toStdString();
