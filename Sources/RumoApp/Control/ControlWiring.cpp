@@ -34,7 +34,7 @@ ui::ControlPanel& AppDelegate::control() {
     };
     popUp.onOpenFile = [self] {
         if (self) {
-            openConfig();
+            self->openConfig();
         }
     };
     popUp.onUpdate = [self] {

@@ -46,7 +46,6 @@ void AppDelegate::apply(const Config& config) {
         model.render(false);
     }
     updateSampling(restart);
-    refreshControlIfShown();
 }
 
 } // namespace rumo::app
