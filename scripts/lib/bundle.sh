@@ -10,6 +10,15 @@ fail() {
   exit 1
 }
 
+# from_caller PATH: PATH as the caller meant it, the scripts having moved to the repository's top folder
+# (needs `caller`, the folder they were started from).
+from_caller() {
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s/%s\n' "$caller" "$1" ;;
+  esac
+}
+
 # require_app: the app's own executable must exist as a target before a bundle can be made.
 require_app() {
   if [ ! -f Sources/rumo/CMakeLists.txt ]; then

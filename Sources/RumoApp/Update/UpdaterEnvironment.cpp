@@ -25,7 +25,15 @@ UpdaterEnvironment UpdaterEnvironment::system(QSettings& defaults, std::function
     if (std::string maker = codesign::pinnedMakerKey(); !maker.empty()) {
         environment.requirement = UpdateFeed::signer(codesign::identityOf(maker));
     }
+    if (const Adjustment& adjust = systemAdjustment()) {
+        adjust(environment);
+    }
     return environment;
+}
+
+UpdaterEnvironment::Adjustment& UpdaterEnvironment::systemAdjustment() {
+    static Adjustment adjustment;
+    return adjustment;
 }
 
 } // namespace rumo::app

@@ -39,8 +39,14 @@ struct UpdaterEnvironment {
     std::int64_t archiveLimit = 256 << 20;
     ArchiveLimits unpackLimits;
 
-    // This process: its bundle from /proc/self/exe, the system clock, its pid, the pinned maker.
+    // This process: its bundle from /proc/self/exe, the system clock, its pid, the pinned maker; then the
+    // adjustment, when one is set.
     static UpdaterEnvironment system(QSettings& defaults, std::function<void()> quit);
+
+    // Set only by a test program built around the app (its release server on 127.0.0.1), before the app
+    // starts; the app itself never sets it, so its updates stay on https.
+    using Adjustment = std::function<void(UpdaterEnvironment&)>;
+    static Adjustment& systemAdjustment();
 };
 
 } // namespace rumo::app

@@ -6,6 +6,7 @@
 #include "RumoApp/Update/Updater.h"
 #include "RumoCore/Update/UpdateFeed.h"
 #include "Support/EventLoop.h"
+#include "Support/LocalFeed.h"
 #include "Support/LocalHttpServer.h"
 #include "Support/RecordingLog.h"
 #include "Support/TemporaryFolder.h"
@@ -71,18 +72,7 @@ public:
         environment.pid = old = startOld();
         auto maker = codesign::publicKeyFromPem(contents(makerKey()).toStdString());
         environment.requirement = UpdateFeed::signer(codesign::identityOf(maker.value_or("")));
-        std::string origin = server.origin();
-        environment.route = [origin](const QUrl& address) {
-            std::string text = address.toString().toStdString();
-            if (text == UpdateFeed::latest) {
-                return QUrl(QString::fromStdString(origin + "/latest"));
-            }
-            if (text.starts_with(UpdateFeed::downloadPrefix)) {
-                return QUrl(QString::fromStdString(origin + "/download/" +
-                                                   text.substr(UpdateFeed::downloadPrefix.size())));
-            }
-            return address;
-        };
+        environment.route = localFeedRoute(server.origin());
         environment.allowLoopbackHttp = true;
         return environment;
     }
