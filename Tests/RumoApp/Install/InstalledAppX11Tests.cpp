@@ -317,7 +317,19 @@ protected:
     fs::path release(const std::string& version) {
         const fs::path stage = home.path() / ("release-" + version);
         fs::create_directories(stage);
-        fs::copy(bundle, stage / "Rumo.app", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        // The programs are large in a checked build: the copy shares them with the installed bundle, and
+        // only the files signing and versioning rewrite are copies of their own.
+        fs::copy(bundle, stage / "Rumo.app",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+                     fs::copy_options::create_hard_links);
+        for (const auto& item : fs::recursive_directory_iterator(stage / "Rumo.app")) {
+            if (item.is_regular_file() && !item.is_symlink() &&
+                item.path().parent_path().filename() != "Linux") {
+                const fs::path own = item.path().string() + ".own";
+                fs::copy_file(item.path(), own);
+                fs::rename(own, item.path());
+            }
+        }
         setVersion(stage / "Rumo.app", version);
         EXPECT_TRUE(signBundle(stage / "Rumo.app", makerKey()));
         const fs::path zip = stage / UpdateFeed::archiveName(*AppVersion::parse(version));
