@@ -343,7 +343,15 @@ protected:
         return environment;
     }
 
+    // The copy the restart started, ended here should the test stop before it does.
+    void TearDown() override {
+        if (restarted > 0 && ::kill(restarted, SIGKILL) == 0) {
+            ::waitpid(restarted, nullptr, 0);
+        }
+    }
+
     LocalHttpServer server;
+    pid_t restarted = 0;
 };
 
 TEST_F(InstalledUpdate, TheAppInstallsANewerReleaseAndRestartsIntoItHidden) {
@@ -366,7 +374,7 @@ TEST_F(InstalledUpdate, TheAppInstallsANewerReleaseAndRestartsIntoItHidden) {
     EXPECT_NE(old.log().find("update: installed 2.0.0, restarting"), std::string::npos) << old.log();
 
     // The restart started the installed bundle's new rumo, which owns the name.
-    pid_t fresh = 0;
+    pid_t& fresh = restarted;
     ASSERT_TRUE(eventually(
         [&] {
             fresh = nameOwner();
@@ -389,6 +397,7 @@ TEST_F(InstalledUpdate, TheAppInstallsANewerReleaseAndRestartsIntoItHidden) {
     int status = -1;
     EXPECT_EQ(::waitpid(fresh, &status, 0), fresh);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    fresh = 0;
 
     // Started again with a check due, it finds the feed's 2.0.0 to be its own version: no second download.
     defaults()->remove("lastUpdateCheck");
