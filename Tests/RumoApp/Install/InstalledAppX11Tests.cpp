@@ -164,8 +164,9 @@ protected:
         return ids && !ids->trimmed().isEmpty();
     }
 
-    void sendShow() {
-        QDBusMessage message = QDBusMessage::createSignal(app::bus::path, app::bus::interface, "show");
+    void sendShow() { sendRequest("show"); }
+    void sendRequest(const QString& request) {
+        QDBusMessage message = QDBusMessage::createSignal(app::bus::path, app::bus::interface, request);
         ASSERT_TRUE(watcher.send(message));
     }
 
@@ -362,10 +363,14 @@ TEST_F(InstalledUpdate, TheAppInstallsANewerReleaseAndRestartsIntoItHidden) {
     const std::string download = UpdaterHarness::downloadPath("v2.0.0");
     server.answer(download, 200, contents(zip));
 
-    // The first start checks once it has run 10 s (no check has been made yet), and installs.
+    // With updates off nothing checks by itself; the bus's "update" checks at once and installs.
+    writeSettings("{ updates: \"off\" }\n");
     App old(bundle / executable, feedEnvironment());
     ASSERT_TRUE(eventually([&] { return nameOwner() == old.pid(); }, 20'000)) << old.log();
     EXPECT_FALSE(panelVisible());
+    runFor(500);
+    EXPECT_EQ(server.count("/latest"), 0u);
+    sendRequest("update");
     ASSERT_TRUE(eventually([&] { return server.count(download) == 1; }, 40'000)) << old.log();
     ASSERT_TRUE(old.finished(60'000)) << old.log();
     // Read before the restarted copy, which the script starts only now, gets as far as taking it.
@@ -400,6 +405,7 @@ TEST_F(InstalledUpdate, TheAppInstallsANewerReleaseAndRestartsIntoItHidden) {
     fresh = 0;
 
     // Started again with a check due, it finds the feed's 2.0.0 to be its own version: no second download.
+    writeSettings("{ updates: \"install\" }\n");
     defaults()->remove("lastUpdateCheck");
     App again(bundle / executable, feedEnvironment());
     ASSERT_TRUE(eventually([&] { return server.count("/latest") == 2; }, 30'000)) << again.log();
