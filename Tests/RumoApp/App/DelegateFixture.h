@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 namespace rumo::test {
 
@@ -32,12 +33,18 @@ struct Asked {
     int network = 0;
 };
 
-// The readings of the demonstration snapshot for a machine of 4 + 4 cores, counted.
+// The readings of the demonstration snapshot for a machine of 4 + 4 cores, counted; with `processes` in
+// place of its process list where a test gives one.
 class FakeProviders final : public SamplerProviders {
 public:
-    explicit FakeProviders(std::shared_ptr<Asked> asked)
+    explicit FakeProviders(std::shared_ptr<Asked> asked,
+                           std::optional<Reading<ProcessList>> processes = std::nullopt)
         : asked_(std::move(asked))
-        , sample_(Snapshot::sample(std::vector<int>{4, 4}, 6)) {}
+        , sample_(Snapshot::sample(std::vector<int>{4, 4}, 6)) {
+        if (processes) {
+            sample_.processes = std::move(*processes);
+        }
+    }
 
     std::optional<std::string> productName() override { return "Test Machine"; }
     Reading<CPUSample> cpu(bool detail) override {
@@ -82,6 +89,8 @@ protected:
 
     // The settings file's text at the next launch; empty for none (the app writes the default file).
     std::string settingsAtLaunch = "{ menuBar: false }\n";
+    // The process list the providers report at the next launch; none for the demonstration's.
+    std::optional<Reading<ProcessList>> processesAtLaunch;
 
     std::filesystem::path settingsFile() const { return home.path() / ".config/rumo/config.json5"; }
     std::string settingsText() const { return readText(settingsFile()); }
@@ -94,8 +103,8 @@ protected:
         if (!settingsAtLaunch.empty() && !std::filesystem::exists(settingsFile())) {
             writeSettings(settingsAtLaunch);
         }
-        parts.sampler = std::make_unique<SystemSampler>(std::make_unique<FakeProviders>(asked),
-                                                        sys::MonotonicClock::shared());
+        parts.sampler = std::make_unique<SystemSampler>(
+            std::make_unique<FakeProviders>(asked, processesAtLaunch), sys::MonotonicClock::shared());
         appConnection = bus.connect(QStringLiteral("app-%1").arg(++connections));
         parts.bus = *appConnection;
         if (fakeObserver) {

@@ -4,16 +4,9 @@
 // a click on the panel close it, a process row's key finds its process (a stale one none), the login row
 // and the sort control. Screenshots go to pictures/control-wiring/.
 #include "FakeLoginItem.h"
-#include "RumoApp/App/AppDelegate.h"
+#include "RumoApp/App/DelegateFixture.h"
 #include "RumoApp/Settings/ConfigStore.h"
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Strings/Strings.h"
-#include "RumoUI/Theme/Appearance.h"
-#include "RumoUI/Theme/MotionPreferences.h"
-#include "Support/PrivateBus.h"
-#include "Support/RealWindows.h"
-#include "Support/RecordingLog.h"
-#include "Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +15,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <spawn.h>
 #include <sstream>
 
@@ -34,36 +26,6 @@ using rumo::app::test::FakeLoginItem;
 
 namespace {
 
-// The demonstration snapshot for 4 + 4 cores, with the process list a test gives.
-class FakeProviders final : public SamplerProviders {
-public:
-    explicit FakeProviders(Reading<ProcessList> processes)
-        : sample_(Snapshot::sample(std::vector<int>{4, 4}, 6)) {
-        sample_.processes = std::move(processes);
-    }
-
-    std::optional<std::string> productName() override { return "Test Machine"; }
-    Reading<CPUSample> cpu(bool) override { return sample_.cpu; }
-    Reading<MemorySample> memory() override { return sample_.memory; }
-    Reading<NetworkSample> network(double) override { return sample_.network; }
-    Reading<ProcessList> processes(double) override { return sample_.processes; }
-    Reading<GPUSample> gpu() override { return sample_.gpu; }
-    Reading<double> gpuWatts(double) override { return Reading<double>::unavailable("no GPU energy"); }
-    Reading<PowerSample> power(const Reading<double>&) override { return sample_.power; }
-    std::string describeCPU() override { return {}; }
-    std::string describeGPU() override { return {}; }
-
-private:
-    Snapshot sample_;
-};
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -73,42 +35,27 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-class ControlWiring : public ::testing::Test {
+// The delegate with the commented default settings file and a fake login item, in English.
+class ControlWiring : public test::DelegateFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(bus.running());
-        ui::Compositor::install(std::make_unique<ui::FixedCompositor>(false));
-        ui::Appearance::shared().setSource(std::make_unique<ui::FixedAppearance>());
-        ui::MotionPreferences::shared().setSource(std::make_unique<ui::FixedMotion>());
+        DelegateFixture::SetUp();
         ui::Strings::language = Language::en;
+        settingsAtLaunch.clear();
     }
     void TearDown() override {
-        delegate.reset();
-        ui::Compositor::install(nullptr);
+        DelegateFixture::TearDown();
         ui::Strings::language = Language::automatic;
     }
 
     void launch(Reading<ProcessList> processes = Snapshot::sample(4, 4, 6).processes) {
+        processesAtLaunch = std::move(processes);
         AppDelegate::Parts parts;
-        parts.sampler = std::make_unique<SystemSampler>(std::make_unique<FakeProviders>(std::move(processes)),
-                                                        sys::MonotonicClock::shared());
-        connection = bus.connect(QStringLiteral("app"));
-        parts.bus = *connection;
         parts.loginItem = std::make_unique<FakeLoginItem>(login);
-        delegate = std::make_unique<AppDelegate>(std::move(parts));
-        delegate->applicationDidFinishLaunching();
+        DelegateFixture::launch(nullptr, std::move(parts));
         ASSERT_TRUE(delegate->panel && test::exposed(*delegate->panel));
         ASSERT_TRUE(test::eventually([&] { return delegate->model.snapshot().has_value(); }));
     }
-    // Waits until the panel stands still at its layout's size.
-    void settle() {
-        test::eventually([&] {
-            return !delegate->settling && !delegate->glide.running() && !delegate->snapMotion.running() &&
-                   !delegate->snapWork.isActive();
-        });
-        test::runFor(100);
-    }
-    ui::Rect frame() const { return delegate->panel->frame(); }
     ui::ControlPanel& control() { return delegate->control(); }
     QRect popUpFrame() { return test::windowGeometry(control().window().winId()); }
     QPoint onPopUp(ui::Point at) { return popUpFrame().topLeft() + QPoint(int(at.x), int(at.y)); }
@@ -124,14 +71,8 @@ protected:
             return hover.text.starts_with("Memory used");
         });
     }
-    std::filesystem::path configFile() const { return home.path() / ".config/rumo/config.json5"; }
 
-    rumo::testing::TemporaryHome home;
-    rumo::testing::RecordingLog log;
-    test::PrivateBus bus;
-    std::optional<QDBusConnection> connection;
     std::shared_ptr<FakeLoginItem::Record> login = std::make_shared<FakeLoginItem::Record>();
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(ControlWiring, ARightClickOnThePanelOpensThePopUpWhoseMemoryDiscRewritesOnlyTheModulesKey) {
@@ -139,7 +80,7 @@ TEST_F(ControlWiring, ARightClickOnThePanelOpensThePopUpWhoseMemoryDiscRewritesO
     delegate->panel->setFrame({100, 100, frame().width, frame().height});
     settle();
     ASSERT_TRUE(panelShowsMemory());
-    const std::string before = fileText(configFile());
+    const std::string before = settingsText();
     ASSERT_NE(before.find("//"), std::string::npos) << "the commented default file";
 
     const QPoint at(static_cast<int>(frame().x) + 60, static_cast<int>(frame().y) + 40);
@@ -151,9 +92,9 @@ TEST_F(ControlWiring, ARightClickOnThePanelOpensThePopUpWhoseMemoryDiscRewritesO
     test::screenshot("control-wiring", "popup-over-panel");
 
     ASSERT_TRUE(test::clickAt(onPopUp({37, 37})));
-    ASSERT_TRUE(test::eventually([&] { return fileText(configFile()) != before; }));
+    ASSERT_TRUE(test::eventually([&] { return settingsText() != before; }));
     const std::vector<std::string> old = linesOf(before);
-    const std::vector<std::string> now = linesOf(fileText(configFile()));
+    const std::vector<std::string> now = linesOf(settingsText());
     ASSERT_EQ(now.size(), old.size());
     std::vector<std::string> changed;
     for (std::size_t i = 0; i < old.size(); ++i) {
@@ -270,20 +211,20 @@ TEST_F(ControlWiring, TheLoginRowSwitchesOrAsksForApprovalByClosingThePopUp) {
 
 TEST_F(ControlWiring, TheSortInForceWritesNothingAndTheOtherWritesItsKey) {
     launch();
-    const std::string before = fileText(configFile());
+    const std::string before = settingsText();
     struct stat was {};
-    ASSERT_EQ(::stat(configFile().c_str(), &was), 0);
+    ASSERT_EQ(::stat(settingsFile().c_str(), &was), 0);
     app::PanelCanvasView& canvas = *delegate->model.canvasView();
 
     canvas.onSort(delegate->model.config().processSort);
     struct stat is {};
-    ASSERT_EQ(::stat(configFile().c_str(), &is), 0);
+    ASSERT_EQ(::stat(settingsFile().c_str(), &is), 0);
     EXPECT_EQ(is.st_ino, was.st_ino) << "the file was not replaced";
-    EXPECT_EQ(fileText(configFile()), before);
+    EXPECT_EQ(settingsText(), before);
 
     canvas.onSort(ProcessSort::memory);
     EXPECT_EQ(delegate->model.config().processSort, ProcessSort::memory);
-    const std::string after = fileText(configFile());
+    const std::string after = settingsText();
     EXPECT_NE(after.find(R"(processSort: "memory")"), std::string::npos) << after;
     EXPECT_EQ(linesOf(after).size(), linesOf(before).size());
 }
