@@ -1,5 +1,6 @@
 // Where a press on the canvas resizes the panel, when the pin and hide buttons show, and how a press becomes
 // a click or a window drag. All pure.
+#include "EdgeLetters.h"
 #include "RumoUI/Panel/CanvasPress.h"
 #include "RumoUI/Panel/CanvasZones.h"
 
@@ -10,11 +11,7 @@
 namespace rumo::ui {
 namespace {
 
-constexpr PanelEdges none{};
-constexpr PanelEdges L = PanelEdges::left;
-constexpr PanelEdges R = PanelEdges::right;
-constexpr PanelEdges T = PanelEdges::top;
-constexpr PanelEdges B = PanelEdges::bottom;
+using namespace test::edge_letters;
 
 struct Zone {
     Size bounds;

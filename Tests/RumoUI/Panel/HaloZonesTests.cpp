@@ -1,5 +1,6 @@
 // Which edges a point of the halo grabs. Points are given relative to the panel's top-left corner; the
 // halo's view starts one ring width further out.
+#include "EdgeLetters.h"
 #include "RumoUI/Panel/HaloView.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@
 namespace rumo::ui {
 namespace {
 
-constexpr PanelEdges none{};
-constexpr PanelEdges L = PanelEdges::left;
-constexpr PanelEdges R = PanelEdges::right;
-constexpr PanelEdges T = PanelEdges::top;
-constexpr PanelEdges B = PanelEdges::bottom;
+using namespace test::edge_letters;
 
 struct Case {
     double panelWidth;
