@@ -1,6 +1,6 @@
 #pragma once
 // Figures and looks for the status item's suites: a look is made the way the delegate makes it, from
-// readings that took their figures.
+// readings that took their figures. A suite takes them all with `using namespace rumo::test`.
 
 #include "RumoApp/StatusItem/StatusLook.h"
 #include "RumoApp/StatusItem/StatusReading.h"
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace rumo::test {
+
+// The short name the suites' tables of figures use.
+using M = MenuBarMetric;
 
 inline Format::Quantity percent(const std::string& number) {
     return {number, "%", "%"};

@@ -13,8 +13,7 @@
 
 using namespace rumo;
 using namespace rumo::app;
-using M = MenuBarMetric;
-using rumo::test::percent;
+using namespace rumo::test;
 
 namespace {
 

@@ -23,10 +23,7 @@
 
 using namespace rumo;
 using namespace rumo::app;
-using rumo::test::eventually;
-using M = MenuBarMetric;
-using rumo::test::lookOf;
-using rumo::test::percent;
+using namespace rumo::test;
 
 namespace {
 
