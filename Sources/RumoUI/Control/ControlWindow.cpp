@@ -3,7 +3,6 @@
 #include "RumoUI/Control/ControlLayout.h"
 #include "RumoUI/Theme/PanelStyle.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,26 +24,15 @@ QPainterPath backdropPath(const QRectF& bounds) {
 } // namespace
 
 ControlWindow::ControlWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint) {
-    // Before the native window exists: it needs a visual with alpha.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    : RoundedWindow(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                        Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint,
+                    ControlLayout::backdropRadius) {
     setWindowTitle(QStringLiteral("Rumo controls"));
 }
 
 DynamicColor ControlWindow::backdropColor(bool translucent) {
     const double alpha = translucent ? 0.94 : 1;
     return PanelStyle::dynamic(0xF4F4F6, 0x26282E, alpha, alpha);
-}
-
-void ControlWindow::setTranslucent(bool translucent) {
-    if (translucent_ != translucent) {
-        translucent_ = translucent;
-        updateMask(size());
-        update();
-    }
 }
 
 void ControlWindow::takeFocus() {
@@ -67,45 +55,10 @@ void ControlWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF bounds(rect());
-    painter.fillPath(backdropPath(bounds), backdropColor(translucent_).resolved());
+    painter.fillPath(backdropPath(bounds), backdropColor(translucent()).resolved());
     // A hairline edge keeps the pop-up apart from a backdrop of the same colour.
     painter.setPen(QPen(PanelStyle::cardEdgeColor.resolved(), 1));
     painter.drawPath(backdropPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
-}
-
-void ControlWindow::setFrame(const QRect& frame) {
-    if (frame == geometry()) {
-        return;
-    }
-    // The shape goes first, made for the new size. Set after a shown window grew, it left the grown part
-    // deaf to the pointer until the pointer moved again (seen on Xvfb): presses there went to the window
-    // beneath.
-    updateMask(frame.size());
-    setGeometry(frame);
-}
-
-void ControlWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateMask(size());
-}
-
-void ControlWindow::updateMask(QSize size) {
-    if (translucent_) {
-        clearMask();
-        return;
-    }
-    // Without a compositor the transparent corners would show black: cut them out of the window.
-    QBitmap mask(size);
-    mask.fill(Qt::color0);
-    QPainter painter(&mask);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
-    painter.drawPath(backdropPath(QRectF(QPointF(0, 0), QSizeF(size))));
-    painter.end();
-    const QRegion region(mask);
-    if (region != this->mask()) {
-        setMask(region);
-    }
 }
 
 } // namespace rumo::ui

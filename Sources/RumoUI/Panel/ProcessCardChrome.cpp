@@ -1,11 +1,8 @@
 #include "RumoUI/Panel/ProcessCardChrome.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMoveEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 #include <cmath>
@@ -13,38 +10,17 @@
 namespace rumo::ui {
 
 FloatingWindow::FloatingWindow(const QString& title, double cornerRadius)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
-                           Qt::NoDropShadowWindowHint)
-    , radius_(cornerRadius) {
-    // Before the native window exists: it needs a visual with alpha.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    : RoundedWindow(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                        Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                        Qt::NoDropShadowWindowHint,
+                    cornerRadius) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(title);
 }
 
 FloatingWindow::~FloatingWindow() {
     detach();
-}
-
-void FloatingWindow::setTranslucent(bool translucent) {
-    if (translucent_ != translucent) {
-        translucent_ = translucent;
-        updateMask(size());
-        update();
-    }
-}
-
-void FloatingWindow::setFrame(const QRect& frame) {
-    if (frame == geometry()) {
-        return;
-    }
-    // The shape first, made for the new size, so no frame shows the old shape on the new size.
-    updateMask(frame.size());
-    setGeometry(frame);
 }
 
 QRect FloatingWindow::wholePoints(const Rect& frame) {
@@ -100,32 +76,6 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FloatingWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateMask(size());
-}
-
-void FloatingWindow::updateMask(QSize size) {
-    if (translucent_ || size.isEmpty()) {
-        clearMask();
-        return;
-    }
-    // Without a compositor the transparent corners would show black.
-    QBitmap bitmap(size);
-    bitmap.fill(Qt::color0);
-    QPainter painter(&bitmap);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius_, radius_);
-    painter.drawPath(path);
-    painter.end();
-    const QRegion region(bitmap);
-    if (region != mask()) {
-        setMask(region);
-    }
 }
 
 } // namespace rumo::ui

@@ -5,24 +5,19 @@
 // corners are cut out of the window. While attached to a panel it stands in for a child window: raised
 // above the panel, moved with it and ordered out when the panel hides or goes.
 
+#include "RumoUI/Control/RoundedWindow.h"
 #include "RumoUI/Geometry/Geometry.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
 
 namespace rumo::ui {
 
-class FloatingWindow : public QWidget {
+class FloatingWindow : public RoundedWindow {
 public:
     FloatingWindow(const QString& title, double cornerRadius);
     ~FloatingWindow() override;
-
-    bool translucent() const { return translucent_; }
-    void setTranslucent(bool translucent);
-    // Moves and sizes the window, its shape first; nothing when the frame would not change.
-    void setFrame(const QRect& frame);
 
     // A frame in screen points rounded to whole points, as windows take it.
     static QRect wholePoints(const Rect& frame);
@@ -37,14 +32,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void detach();
-    void updateMask(QSize size);
 
-    double radius_;
-    bool translucent_ = false;
     QPointer<QWidget> panel_;
     QMetaObject::Connection panelGone_;
 };
