@@ -1,10 +1,10 @@
 #include "RumoUI/MenuBar/MenuBarPicture.h"
 
 #include "RumoCore/Model/Clamp.h"
+#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 #include "RumoUI/Text/Typesetter.h"
 
-#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,21 +86,11 @@ double MenuBarPicture::width(const std::vector<Entry>& entries) {
 
 std::optional<QImage> MenuBarPicture::picture(const std::vector<Entry>& entries, double height, double scale,
                                               const QColor& color) {
-    const double points = width(entries);
-    const double wide = std::ceil(points * scale);
-    const double high = std::ceil(height * scale);
-    // Written so that a NaN fails every test.
-    if (!(height > 0 && scale > 0 && wide <= pixelLimit && high <= pixelLimit)) {
+    std::optional<QImage> bitmap = pointBitmap(width(entries), height, scale);
+    if (!bitmap) {
         return std::nullopt;
     }
-    QImage image(std::max(1, static_cast<int>(wide)), std::max(1, static_cast<int>(high)),
-                 QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    image.setColorSpace(QColorSpace::SRgb);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
+    QImage& image = *bitmap;
 
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -130,7 +120,7 @@ std::optional<QImage> MenuBarPicture::picture(const std::vector<Entry>& entries,
         x += room + icon + iconGap + entryGap;
     }
     painter.end();
-    return image;
+    return bitmap;
 }
 
 QColor MenuBarPicture::ink(ColorScheme bar) {

@@ -40,8 +40,6 @@ struct MenuBarPicture {
     static constexpr FontSpec numberFont{12, FontSpec::medium};
     static constexpr FontSpec unitFont{10, FontSpec::medium};
     static constexpr std::string_view dash = "\u2013";
-    // A bitmap side past this many pixels is not made.
-    static constexpr double pixelLimit = 16384;
 
     static Glyph glyph(MenuBarMetric metric);
     // cpu 13.5, memory 12.5; a symbol glyph's mask width at side 12 to the nearest 0.5 (12 without a mask).
@@ -51,8 +49,7 @@ struct MenuBarPicture {
     // The whole strip: margins, entries with their reserved rooms, gaps; rounded up to a whole point.
     static double width(const std::vector<Entry>& entries);
 
-    // The strip at `scale` pixels per point: ceil(width x scale) by ceil(height x scale) pixels,
-    // premultiplied ARGB in sRGB with that device pixel ratio, transparent where nothing is drawn. None when
+    // The strip at `scale` pixels per point on a `pointBitmap`, transparent where nothing is drawn. None when
     // the size is not a positive finite number or the bitmap would be too large.
     static std::optional<QImage> picture(const std::vector<Entry>& entries, double height, double scale,
                                          const QColor& color);
