@@ -1,6 +1,6 @@
 // The frame clock over a host object: when it runs, what each frame damages, and completions at the end.
+#include "RecordingHost.h"
 #include "RumoUI/Layers/Layer.h"
-#include "RumoUI/Layers/LayerHost.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Ticker.h"
 
@@ -13,15 +13,7 @@ using namespace rumo::ui;
 
 namespace {
 
-class RecordingHost : public LayerHost {
-public:
-    explicit RecordingHost(Ticker& ticker)
-        : LayerHost(ticker) {}
-    std::vector<Rect> invalidated;
-
-protected:
-    void invalidate(const Rect& rect) override { invalidated.push_back(rect); }
-};
+using test::RecordingHost;
 
 std::shared_ptr<Layer> square(const Rect& frame) {
     auto layer = std::make_shared<Layer>();

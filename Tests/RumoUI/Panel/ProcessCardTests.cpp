@@ -1,6 +1,7 @@
 // The process card offscreen: its size and layout over the fake measurer, where it stands by its row at
 // the screen's edges, the grow-in and the fade-out with the showing token under a manual clock, what a
 // new show redraws, and renders of the face probed at a few pixels.
+#include "RedIcons.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Presentation.h"
 #include "RumoUI/Layers/Ticker.h"
@@ -340,16 +341,7 @@ TEST_F(CardWindow, FollowsThePanelAndGoesWithIt) {
     EXPECT_FALSE(window.isVisible()); // until the canvas shows it again
 }
 
-// Every path has a red square for an icon.
-class RedIcons : public FileIconSource {
-public:
-    bool exists(const std::string&) override { return true; }
-    std::optional<QImage> icon(const std::string&, int pixels) override {
-        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        return image;
-    }
-};
+using test::RedIcons;
 
 class CardPicture : public ::testing::Test {
 protected:

@@ -1,8 +1,9 @@
 // The process rows under a manual media clock: rows by key and their geometry, which move makes which
 // animation, what a row redraws, the states' opacities, the press, and renders of rows.
-#include "RumoUI/Layers/LayerHost.h"
+#include "RedIcons.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Presentation.h"
+#include "RumoUI/Layers/RecordingHost.h"
 #include "RumoUI/Layers/Renderer.h"
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/AppIcons.h"
@@ -22,25 +23,8 @@ using namespace rumo::ui;
 
 namespace {
 
-class RecordingHost : public LayerHost {
-public:
-    explicit RecordingHost(Ticker& ticker)
-        : LayerHost(ticker) {}
-
-protected:
-    void invalidate(const Rect&) override {}
-};
-
-// Every path has a red square for an icon.
-class RedIcons : public FileIconSource {
-public:
-    bool exists(const std::string&) override { return true; }
-    std::optional<QImage> icon(const std::string&, int pixels) override {
-        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        return image;
-    }
-};
+using test::RecordingHost;
+using test::RedIcons;
 
 ProcessRow row(const std::string& key, double share = 0.3, const std::string& value = "12.5") {
     return {key, "App " + key, std::nullopt, value, "%", share, {}};
