@@ -1,6 +1,7 @@
 #include "RumoApp/ProcessEnding/EndingTexts.h"
 #include "RumoApp/ProcessEnding/ProcessEnding.h"
 #include "RumoUI/Strings/Strings.h"
+#include "Support/FakeApps.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -47,22 +48,6 @@ public:
     }
 };
 
-class FakeApps final : public RunningApplications {
-public:
-    std::vector<RunningApplication> apps{{305, "Suite", "/opt/Suite.app"}};
-    bool accepts = false;
-    std::vector<RunningApplication> all() const override { return apps; }
-    std::optional<RunningApplication> withPid(std::int32_t pid) const override {
-        for (const auto& app : apps) {
-            if (app.pid == pid) {
-                return app;
-            }
-        }
-        return std::nullopt;
-    }
-    bool terminate(std::int32_t, bool) const override { return accepts; }
-};
-
 class Language {
 public:
     explicit Language(rumo::Language language) { Strings::language = language; }
@@ -78,7 +63,12 @@ ProcessSample sample(std::int32_t pid, std::optional<std::uint64_t> start,
 
 class FixtureEnding : public ::testing::Test {
 protected:
-    FakeApps apps;
+    FixtureEnding() {
+        apps.apps = {{305, "Suite", "/opt/Suite.app"}};
+        apps.accepts = false;
+    }
+
+    rumo::testing::FakeApps apps;
     ProcessControl control{sys::ProcFacts(sys::Root(std::string(RUMO_FIXTURES) + "/control")), self, me,
                            apps};
     ScriptedAlerts alerts;

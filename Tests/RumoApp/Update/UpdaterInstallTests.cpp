@@ -88,6 +88,14 @@ TEST_F(UpdaterInstall, AReleaseWithoutADigestInstallsWithoutAChecksum) {
 TEST_F(UpdaterInstall, EveryTamperedArchiveLeavesTheInstalledBundleAsItWas) {
     const std::string verifier = (harness.installed / "Contents/Linux/rumo-codesign").string();
     fs::path other = test::makeKey(harness.root.path(), "other");
+    // The installed bundle zipped again with one entry more.
+    auto publishWithExtra = [&](const test::ZipItem& extra, const char* zipName) {
+        auto items = test::itemsOf(harness.installed);
+        items.push_back(extra);
+        fs::path zip = harness.root.path() / zipName;
+        test::writeZip(zip, items);
+        harness.publish("1.1", zip);
+    };
     struct Case {
         std::string name;
         std::function<void()> publish;
@@ -116,11 +124,7 @@ TEST_F(UpdaterInstall, EveryTamperedArchiveLeavesTheInstalledBundleAsItWas) {
          verifier + " failed with status 3"},
         {"zip-slip path",
          [&] {
-             auto items = test::itemsOf(harness.installed);
-             items.push_back({"Rumo.app/../../evil", "boo", 0100644});
-             fs::path zip = harness.root.path() / "slip.zip";
-             test::writeZip(zip, items);
-             harness.publish("1.1", zip);
+             publishWithExtra({"Rumo.app/../../evil", "boo", 0100644}, "slip.zip");
          },
          "the archive holds Rumo.app/../../evil, a path outside its folder"},
         {"escaping symlink",
@@ -139,11 +143,7 @@ TEST_F(UpdaterInstall, EveryTamperedArchiveLeavesTheInstalledBundleAsItWas) {
          "the archive holds Rumo.app/Contents/Linux/rumo-helper, which is set-user-ID or set-group-ID"},
         {"a FIFO",
          [&] {
-             auto items = test::itemsOf(harness.installed);
-             items.push_back({"Rumo.app/Contents/pipe", "", 010644});
-             fs::path zip = harness.root.path() / "fifo.zip";
-             test::writeZip(zip, items);
-             harness.publish("1.1", zip);
+             publishWithExtra({"Rumo.app/Contents/pipe", "", 010644}, "fifo.zip");
          },
          "the archive holds Rumo.app/Contents/pipe, a device, FIFO or socket"},
         {"a 404 download",

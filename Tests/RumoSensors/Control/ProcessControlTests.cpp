@@ -1,4 +1,5 @@
 #include "RumoSensors/Control/ProcessControl.h"
+#include "Support/FakeApps.h"
 
 #include <gtest/gtest.h>
 
@@ -30,27 +31,7 @@ sys::Root fixture() {
     return sys::Root(std::string(RUMO_FIXTURES) + "/control");
 }
 
-// Running applications as a desktop would report them; records every request to quit.
-class FakeApps final : public RunningApplications {
-public:
-    std::vector<RunningApplication> apps;
-    bool accepts = true;
-    mutable std::vector<std::pair<std::int32_t, bool>> requests;
-
-    std::vector<RunningApplication> all() const override { return apps; }
-    std::optional<RunningApplication> withPid(std::int32_t pid) const override {
-        for (const auto& app : apps) {
-            if (app.pid == pid) {
-                return app;
-            }
-        }
-        return std::nullopt;
-    }
-    bool terminate(std::int32_t pid, bool force) const override {
-        requests.emplace_back(pid, force);
-        return accepts;
-    }
-};
+using testing::FakeApps;
 
 ProcessSample sample(std::int32_t pid, std::optional<std::uint64_t> startTicks,
                      std::optional<std::string> app = {}, std::vector<ProcessMember> members = {}) {

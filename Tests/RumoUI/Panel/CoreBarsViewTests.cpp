@@ -1,6 +1,7 @@
 // The core bars under a manual media clock: the column layout on the device pixel grid, the fill and tick
 // positions (y down: fuller bars reach higher), the staggered follows, when the columns re-lay instead,
 // the highlight, the colours, and a render of a bar.
+#include "RumoUI/Layers/LayerPicture.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Presentation.h"
 #include "RumoUI/Layers/Renderer.h"
@@ -8,7 +9,6 @@
 #include "RumoUI/Panel/Follow.h"
 #include "RumoUI/Theme/Appearance.h"
 
-#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -293,14 +293,5 @@ TEST_F(Bars, ARenderFillsFromTheBottom) {
         cores.push_back(core(i < 8 ? 0 : 1, std::fmod(0.13 * (i + 1) * 7, 1.0), 600 + 250.0 * i, 3500));
     }
     view.update(bars(cores, {0, 0, 150, 48}), still);
-    QImage row(2 * 160, 2 * 56, QImage::Format_ARGB32_Premultiplied);
-    row.setDevicePixelRatio(2);
-    row.fill(Qt::white);
-    {
-        QPainter painter(&row);
-        painter.translate(5, 4);
-        Renderer::render(painter, *view.layer(), 50);
-    }
-    QDir().mkpath(QStringLiteral(RUMO_BINARY_DIR "/pictures"));
-    row.save(QStringLiteral(RUMO_BINARY_DIR "/pictures/panel-bars.png"));
+    test::saveLayerPicture(*view.layer(), 160, 56, 5, 4, 50, QStringLiteral("panel-bars"));
 }

@@ -1,10 +1,10 @@
 // The process rows under a manual media clock: rows by key and their geometry, which move makes which
 // animation, what a row redraws, the states' opacities, the press, and renders of rows.
 #include "RedIcons.h"
+#include "RumoUI/Layers/LayerPicture.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Presentation.h"
 #include "RumoUI/Layers/RecordingHost.h"
-#include "RumoUI/Layers/Renderer.h"
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/AppIcons.h"
 #include "RumoUI/Panel/Follow.h"
@@ -12,8 +12,6 @@
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 
-#include <QDir>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -392,16 +390,7 @@ TEST_F(Rows, PicturesShowTheDiscTheIconOrGlyphTheNameAndTheFigure) {
     const QImage& figure = at("app").figure->contents();
     EXPECT_TRUE(inked(figure, 0, figure.width()));
 
-    QImage image(2 * 160, 2 * 70, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.translate(10, 10);
-        Renderer::render(painter, *view.layer(), 10);
-    }
-    QDir().mkpath(QStringLiteral(RUMO_BINARY_DIR "/pictures"));
-    image.save(QStringLiteral(RUMO_BINARY_DIR "/pictures/panel-rows.png"));
+    test::saveLayerPicture(*view.layer(), 160, 70, 10, 10, 10, QStringLiteral("panel-rows"));
     AppIcons::setSource(nullptr);
 }
 
