@@ -38,6 +38,15 @@ void PanelCanvasView::setupInput() {
     });
     // Faded in, the buttons cover the zones and regions under them; faded out, they uncover them.
     controls_->onPresenceChanged = [this] { refreshHover(); };
+    // A card or chip that went unasked (the panel hid, Qt took the native window) is let go of here too:
+    // a card held open without its window would show the held rows and swallow the next click. The pointer
+    // goes with it, so the refresh shows no chip over a panel that may be hiding.
+    card_->onLost = [this] {
+        if (cardKey_) {
+            dismissHover();
+        }
+    };
+    chip_->onLost = [this] { hoverText_.reset(); };
 }
 
 std::optional<Rect> PanelCanvasView::visibleControls() const {

@@ -20,6 +20,7 @@ FloatingWindow::FloatingWindow(const QString& title, double cornerRadius)
 }
 
 FloatingWindow::~FloatingWindow() {
+    onLost = nullptr;
     detach();
 }
 
@@ -46,7 +47,17 @@ void FloatingWindow::attach(QWidget* panel) {
     panel_ = panel;
     if (panel) {
         panel->installEventFilter(this);
-        panelGone_ = connect(panel, &QObject::destroyed, this, [this] { orderOut(); });
+        panelGone_ = connect(panel, &QObject::destroyed, this, [this] {
+            orderOut();
+            lost();
+        });
+    }
+    // Once Qt has made the native window anew the widget is neither shown nor marked hidden, and show()
+    // takes it for shown already: hidden first, it maps again.
+    if (!isVisible() && !testAttribute(Qt::WA_WState_Hidden)) {
+        orderingOut_ = true;
+        hide();
+        orderingOut_ = false;
     }
     show();
     // Nothing manages the window, so nothing keeps it above the panel but being raised when it comes.
@@ -54,8 +65,17 @@ void FloatingWindow::attach(QWidget* panel) {
 }
 
 void FloatingWindow::orderOut() {
+    orderingOut_ = true;
     detach();
     hide();
+    orderingOut_ = false;
+}
+
+void FloatingWindow::lost() {
+    // The owner may replace the callback from inside it.
+    if (auto tell = onLost) {
+        tell();
+    }
 }
 
 void FloatingWindow::detach() {
@@ -73,9 +93,18 @@ bool FloatingWindow::eventFilter(QObject* watched, QEvent* event) {
             move(pos() + moved->pos() - moved->oldPos());
         } else if (event->type() == QEvent::Hide) {
             orderOut();
+            lost();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FloatingWindow::hideEvent(QHideEvent* event) {
+    RoundedWindow::hideEvent(event);
+    if (!orderingOut_) {
+        detach();
+        lost();
+    }
 }
 
 } // namespace rumo::ui

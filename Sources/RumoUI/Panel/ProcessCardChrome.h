@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace rumo::ui {
@@ -29,13 +30,19 @@ public:
     QWidget* attachedTo() const { return panel_; }
     // Stops following and hides.
     void orderOut();
+    // Runs when the window went out without orderOut(): its panel hid or went, or Qt took the native window
+    // away (it hides the widget then, and nothing else tells its owner).
+    std::function<void()> onLost;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void detach();
+    void lost();
 
+    bool orderingOut_ = false;
     QPointer<QWidget> panel_;
     QMetaObject::Connection panelGone_;
 };

@@ -1,6 +1,7 @@
 // The panel canvas on a real X server (an Xvfb of this program's own), in a plain panel window and fed by
 // the panel model with the demonstration snapshot, driven by xdotool: the chip over a core bar, a row's
-// card and Escape, dragging the panel, the right click and the pin and hide buttons. Screenshots of the
+// card and Escape, a card or chip whose window goes unasked, dragging the panel, the right click and the
+// pin and hide buttons. Screenshots of the
 // panel with the chip, with the card and with the buttons go to pictures/canvas/.
 #include "RumoCore/Config/Config.h"
 #include "RumoCore/Model/Snapshot.h"
@@ -16,6 +17,7 @@
 #include <QResizeEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -63,6 +65,23 @@ void focus(QWidget& window) {
     xcb_connection_t* connection = test::x11Connection();
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window.winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);
+}
+
+// Whether the X server has the window mapped, whatever Qt thinks of it.
+bool mapped(WId window) {
+    xcb_connection_t* connection = test::x11Connection();
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window)), nullptr);
+    const bool viewable = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return viewable;
+}
+
+// Destroys the window's native window and makes a new one, unmapped, as Qt does when it recreates it.
+void remake(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    handle->destroy();
+    handle->create();
 }
 
 class CanvasOnXvfb : public testing::Test {
@@ -177,6 +196,62 @@ TEST_F(CanvasOnXvfb, ClickingAProcessRowOpensItsCardAndEscapeClosesIt) {
     EXPECT_TRUE(eventually([&] { return !canvas->card().isVisible(); }));
     EXPECT_EQ(canvas->cardKey(), std::nullopt);
     EXPECT_FALSE(canvas->cardTriggers().installed());
+}
+
+TEST_F(CanvasOnXvfb, ACardWhoseWindowWentUnaskedIsLetGoSoTheNextClickShowsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        // Qt hides the widget when it makes its native window anew, and tells no one.
+        {"native window made anew", [this] { remake(canvas->card()); }},
+        // Hidden and shown again by someone other than the shell, which would have dismissed the hover.
+        {"panel hidden and shown",
+         [this] {
+             window.hide();
+             window.show();
+             ASSERT_TRUE(test::exposed(window));
+         }},
+    };
+    const ClickRegion& row = firstRow();
+    const std::string key = keyOf(row);
+    // By way of another point: a move to where the pointer already is never ends.
+    ASSERT_TRUE(test::movePointer(screen(row.rect) + QPoint(0, 1)));
+    ASSERT_TRUE(test::movePointer(screen(row.rect)));
+    const auto click = [] { return test::xdotool({"click", "1"}).has_value(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(click());
+        ASSERT_TRUE(eventually([&] { return canvas->cardKey() == key && mapped(canvas->card().winId()); }));
+        c.takeAway();
+        EXPECT_TRUE(eventually([&] { return !canvas->cardKey(); }));
+        EXPECT_EQ(canvas->views().rows().held(), std::nullopt);
+        EXPECT_FALSE(canvas->cardTriggers().installed());
+        // The hidden panel took the application's focus with it; Qt says so a little later, and that
+        // would close the card again.
+        test::runFor(500);
+
+        // One click opens it again, on the screen.
+        ASSERT_TRUE(click());
+        EXPECT_TRUE(eventually([&] { return canvas->cardKey() == key && mapped(canvas->card().winId()); }));
+        ASSERT_TRUE(click());
+        ASSERT_TRUE(eventually([&] { return !canvas->card().isVisible(); }));
+    }
+}
+
+TEST_F(CanvasOnXvfb, AChipWhoseWindowWentUnaskedIsForgottenAndTheNextMoveShowsIt) {
+    const Scene& scene = canvas->scene();
+    const auto bar = std::find_if(scene.hovers.begin(), scene.hovers.end(),
+                                  [](const HoverRegion& region) { return region.coreIndex.has_value(); });
+    ASSERT_NE(bar, scene.hovers.end());
+    const QPoint pointer = screen(bar->rect);
+    ASSERT_TRUE(test::movePointer(pointer));
+    ASSERT_TRUE(eventually([&] { return canvas->hoverText() && mapped(canvas->chip().winId()); }));
+    remake(canvas->chip());
+    EXPECT_TRUE(eventually([&] { return !canvas->hoverText(); }));
+    ASSERT_TRUE(test::movePointer(pointer + QPoint(1, 0)));
+    EXPECT_TRUE(eventually([&] { return canvas->hoverText() && mapped(canvas->chip().winId()); }));
 }
 
 TEST_F(CanvasOnXvfb, DraggingThePanelMovesTheWindow) {
