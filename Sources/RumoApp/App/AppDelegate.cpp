@@ -1,6 +1,7 @@
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/Defaults/UserDefaults.h"
+#include "RumoApp/PanelWindow/X11Window.h"
 #include "RumoSensors/LoginItem/LoginItem.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,11 @@ void AppDelegate::quit() {
 void AppDelegate::orderFront() {
     if (!panel) {
         return;
+    }
+    // A panel that does not float stays on the desktop it was shown on; brought forward, it comes to the one
+    // in use, or raising it would show nothing there.
+    if (!panel->floating() && !x11::onCurrentDesktop(panel->winId())) {
+        x11::setOnAllDesktops(panel->winId(), false, panel->isVisible());
     }
     panel->show();
     panel->raise();

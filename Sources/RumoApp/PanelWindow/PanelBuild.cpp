@@ -134,7 +134,10 @@ void AppDelegate::hug(Anchor keeping, bool animated) {
             }
         });
     } else {
+        // A glide cut short never reaches its end, which would have cleared settling: with it left set,
+        // no move would snap to the margins again.
         glide.stop();
+        settling = false;
         panel->setFrame(target);
     }
     defaults.setLayoutChoice(model.choice());

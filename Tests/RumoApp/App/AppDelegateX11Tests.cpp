@@ -3,8 +3,10 @@
 // shown, covered and hidden, the size request, the edge drag, the snap, the live resize and what survives a
 // restart. The tray item is off here (its suite is AppDelegateWiringX11Tests).
 #include "RumoApp/App/DelegateFixture.h"
+#include "RumoApp/App/FakeDesktops.h"
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
+#include "RumoApp/PanelWindow/X11Window.h"
 
 #include <QDBusPendingCall>
 #include <QGuiApplication>
@@ -274,6 +276,57 @@ TEST_F(AppDelegateTest, AMoveNearAMarginSnapsOntoIt) {
     delegate->panel->setFrame({screen().x + 14 + 12, 300, f.width, f.height});
     test::runFor(600);
     EXPECT_EQ(frame().x, screen().x + 14 + 12);
+}
+
+TEST_F(AppDelegateTest, AJumpThatCutsAGlideShortLeavesThePanelFreeToSnap) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    // A glide to a larger layout, cut short by a size request, which jumps.
+    delegate->model.setChoice(delegate->model.choice(ui::Size{640, 480}, false));
+    delegate->hug(delegate->nearestCorner(), true);
+    ASSERT_TRUE(delegate->glide.running());
+    ASSERT_TRUE(delegate->settling);
+    delegate->resize(std::optional(QStringLiteral("320x220")));
+    EXPECT_FALSE(delegate->glide.running());
+    EXPECT_FALSE(delegate->settling);
+
+    const Rect f = frame();
+    delegate->panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
+    EXPECT_TRUE(test::eventually([&] { return frame().x == screen().x + 14; }));
+}
+
+TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBroughtForward) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    ASSERT_FALSE(delegate->panel->floating());
+    test::FakeDesktops desktops;
+    const WId window = delegate->panel->winId();
+    desktops.setCurrent(1);
+    desktops.place(window, 0);
+    ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+
+    // The tray's click on a panel that is away, and the bus's show: each brings it where the user is.
+    for (auto bringForward : {+[](AppDelegate& d) { d.statusItemActivated(); },
+                              +[](AppDelegate& d) { d.showRequested(std::nullopt); }}) {
+        desktops.place(window, 0);
+        ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+        bringForward(*delegate);
+        EXPECT_TRUE(test::eventually([&] {
+            desktops.answerRequests();
+            return desktops.desktopOf(window) == 1u;
+        }));
+        EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
+    }
+
+    // A floating panel is on every desktop already: nothing to ask.
+    delegate->togglePin();
+    ASSERT_TRUE(delegate->panel->floating());
+    ASSERT_TRUE(test::eventually([&] { return desktops.answerRequests() > 0; }));
+    ASSERT_EQ(desktops.desktopOf(window), app::x11::allDesktops);
+    delegate->showPanel();
+    test::runFor(200);
+    EXPECT_EQ(desktops.answerRequests(), 0);
 }
 
 TEST_F(AppDelegateTest, AResizeFromOutsideIsALiveResizeThatEndsOnTheLayoutsSize) {
