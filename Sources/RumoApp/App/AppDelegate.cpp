@@ -1,7 +1,6 @@
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/Defaults/UserDefaults.h"
-#include "RumoApp/PanelWindow/X11Window.h"
 #include "RumoSensors/LoginItem/LoginItem.h"
 
 #include <QCoreApplication>
@@ -70,13 +69,7 @@ void AppDelegate::orderFront() {
     if (!panel) {
         return;
     }
-    // A panel that does not float stays on the desktop it was shown on; brought forward, it comes to the one
-    // in use, or raising it would show nothing there.
-    if (!panel->floating() && !x11::onCurrentDesktop(panel->winId())) {
-        x11::setOnAllDesktops(panel->winId(), false, panel->isVisible());
-    }
-    panel->show();
-    panel->raise();
+    panel->bringForward();
 }
 
 void AppDelegate::orderOut() {

@@ -79,10 +79,21 @@ void FloatingPanel::setFloating(bool on) {
         return;
     }
     floating_ = on;
-    if (QWindow* window = windowHandle()) {
-        window->setFlags(on ? window->flags() | Qt::WindowStaysOnTopHint
-                            : window->flags() & ~Qt::WindowStaysOnTopHint);
-        x11::setOnAllDesktops(winId(), on, isVisible());
+    x11::setStates(winId(), {"_NET_WM_STATE_ABOVE"}, on, isVisible());
+    x11::setOnAllDesktops(winId(), on, isVisible());
+}
+
+void FloatingPanel::bringForward() {
+    const WId window = winId();
+    if (!isVisible()) {
+        x11::skipTaskbar(window);
+        x11::setStates(window, {"_NET_WM_STATE_ABOVE"}, floating_, false);
+        x11::setOnAllDesktops(window, floating_, false);
+    }
+    show();
+    raise();
+    if (floating_ ? x11::windowDesktop(window) != x11::allDesktops : !x11::onCurrentDesktop(window)) {
+        x11::setOnAllDesktops(window, floating_, true);
     }
 }
 

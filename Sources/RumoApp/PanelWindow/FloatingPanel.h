@@ -36,8 +36,15 @@ public:
     QWidget* content() const { return content_; }
 
     // Floating: above normal windows and on every desktop; otherwise a normal window on the current one.
+    // Said to the window manager in the window's own hints, not through Qt's stays-on-top flag: changing
+    // that makes Qt replace the X window at its next showing, behind the id every hint here was set on.
     void setFloating(bool on);
     bool floating() const { return floating_; }
+    // Shown and in front, without taking focus. A window manager drops the hints of a window that is
+    // withdrawn, so they are given again before it maps it; once shown, a floating panel is asked onto
+    // every desktop, and one that does not float onto the desktop in use (raised where it was, it would
+    // show nowhere the user looks).
+    void bringForward();
 
     bool inLiveResize() const { return liveResizing_; }
     // The frame before the live resize that runs began; the frame itself when none runs.

@@ -5,9 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace rumo::app::x11 {
 namespace {
@@ -78,15 +80,44 @@ std::uint32_t atom(const char* name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-void skipTaskbar(WId window) {
+void setStates(WId window, std::initializer_list<const char*> states, bool on, bool mapped) {
     xcb_connection_t* c = connection();
-    if (!c) {
+    if (!c || states.size() == 0 || states.size() > 2) {
         return;
     }
-    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window), atom("_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, states);
+    const auto w = static_cast<xcb_window_t>(window);
+    std::vector<xcb_atom_t> changed;
+    for (const char* name : states) {
+        changed.push_back(atom(name));
+    }
+    if (mapped) {
+        // _NET_WM_STATE_REMOVE 0, _NET_WM_STATE_ADD 1
+        sendToRoot(w, "_NET_WM_STATE", on ? 1 : 0, changed[0], changed.size() > 1 ? changed[1] : 0);
+        return;
+    }
+    const xcb_atom_t property = atom("_NET_WM_STATE");
+    std::vector<xcb_atom_t> kept;
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        for (int i = 0; i < count; ++i) {
+            if (std::find(changed.begin(), changed.end(), held[i]) == changed.end()) {
+                kept.push_back(held[i]);
+            }
+        }
+    }
+    if (on) {
+        kept.insert(kept.end(), changed.begin(), changed.end());
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(kept.size()), kept.data());
     xcb_flush(c);
+}
+
+void skipTaskbar(WId window) {
+    setStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true, false);
 }
 
 void setOnAllDesktops(WId window, bool on, bool mapped) {

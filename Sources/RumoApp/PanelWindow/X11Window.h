@@ -6,6 +6,7 @@
 #include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace rumo::app::x11 {
@@ -14,6 +15,9 @@ inline constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
 bool available();
 
+// Adds `states` (at most two) to the window's _NET_WM_STATE, or takes them out: in the property itself
+// before the window is mapped, through the window manager once it is.
+void setStates(WId window, std::initializer_list<const char*> states, bool on, bool mapped);
 // Before the window is mapped: no taskbar or pager entry.
 void skipTaskbar(WId window);
 // On every desktop, or back on the current one; for a mapped window the window manager is asked.

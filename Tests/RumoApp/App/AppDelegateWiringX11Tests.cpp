@@ -216,7 +216,7 @@ TEST_F(AppDelegateWiringTest, TheActionMessagesWriteAndApplyTheirKey) {
         EXPECT_NE(settingsText().find(c.written), std::string::npos) << settingsText();
     }
     EXPECT_EQ(delegate->statusItem, nullptr);
-    EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(delegate->panel->floating());
     // The watch's reload of what was written changes nothing.
     test::runFor(400);
     EXPECT_EQ(delegate->model.config().palette, PaletteID::graphite);

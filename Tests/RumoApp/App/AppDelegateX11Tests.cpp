@@ -3,7 +3,7 @@
 // shown, covered and hidden, the size request, the edge drag, the snap, the live resize and what survives a
 // restart. The tray item is off here (its suite is AppDelegateWiringX11Tests).
 #include "RumoApp/App/DelegateFixture.h"
-#include "RumoApp/App/FakeDesktops.h"
+#include "RumoApp/App/FakeWindowManager.h"
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
 #include "RumoApp/PanelWindow/X11Window.h"
@@ -300,7 +300,7 @@ TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBrough
     launch();
     ASSERT_TRUE(launchedAndShown());
     ASSERT_FALSE(delegate->panel->floating());
-    test::FakeDesktops desktops;
+    test::FakeWindowManager desktops;
     const WId window = delegate->panel->winId();
     desktops.setCurrent(1);
     desktops.place(window, 0);
@@ -319,14 +319,22 @@ TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBrough
         EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
     }
 
-    // A floating panel is on every desktop already: nothing to ask.
+    // Floating, it belongs on every desktop, also when shown again after it was hidden: a window manager
+    // drops the desktop of a window that is withdrawn.
     delegate->togglePin();
     ASSERT_TRUE(delegate->panel->floating());
-    ASSERT_TRUE(test::eventually([&] { return desktops.answerRequests() > 0; }));
-    ASSERT_EQ(desktops.desktopOf(window), app::x11::allDesktops);
+    ASSERT_TRUE(test::eventually([&] {
+        desktops.answerRequests();
+        return desktops.desktopOf(window) == app::x11::allDesktops;
+    }));
+    delegate->hidePanel();
+    desktops.forget(window);
     delegate->showPanel();
-    test::runFor(200);
-    EXPECT_EQ(desktops.answerRequests(), 0);
+    EXPECT_TRUE(test::eventually([&] {
+        desktops.answerRequests();
+        return desktops.desktopOf(window) == app::x11::allDesktops;
+    }));
+    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
 }
 
 TEST_F(AppDelegateTest, AResizeFromOutsideIsALiveResizeThatEndsOnTheLayoutsSize) {
@@ -417,13 +425,27 @@ namespace {
 TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
     launch();
     ASSERT_TRUE(launchedAndShown());
+    test::FakeWindowManager manager;
+    const WId window = delegate->panel->winId();
+    auto above = [&] {
+        manager.answerRequests();
+        return manager.hasState(window, "_NET_WM_STATE_ABOVE");
+    };
     delegate->togglePin();
     EXPECT_TRUE(delegate->model.config().floating);
-    EXPECT_TRUE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(test::eventually(above));
     EXPECT_TRUE(delegate->panel->isVisible());
     EXPECT_NE(settingsText().find("floating: true"), std::string::npos) << settingsText();
+
+    // Shown again it is still the window the hints are on, and they are on it before it maps.
+    delegate->hidePanel();
+    delegate->showPanel();
+    EXPECT_EQ(delegate->panel->windowHandle()->winId(), window);
+    EXPECT_TRUE(manager.hasState(window, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(manager.hasState(window, "_NET_WM_STATE_SKIP_TASKBAR"));
+
     delegate->togglePin();
-    EXPECT_FALSE(delegate->panel->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(test::eventually([&] { return !above(); }));
 }
 
 } // namespace
