@@ -1,4 +1,4 @@
-// The control popUp-up, made on first use: its callbacks lead back into the delegate, held weakly, except the
+// The control pop-up, made on first use: its callbacks lead back into the delegate, held weakly, except the
 // settings file's edit, which is worth keeping even when the delegate is gone.
 #include "RumoApp/App/AppDelegate.h"
 
