@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             setenv("DISPLAY", server->display().c_str(), 1);
+            // No session bus comes with a server of our own: name one that is not there, or libdbus tries
+            // to autolaunch one for this display, and that failure leaks its read buffer.
+            setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rumo-test-bus", 0);
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
