@@ -7,9 +7,9 @@
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/AppIcons.h"
 #include "RumoUI/Panel/CardFace.h"
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/ProcessCardPicture.h"
 #include "RumoUI/Panel/ProcessCardWindow.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/Appearance.h"
 
