@@ -353,6 +353,23 @@ TEST(RealProcess, AnExitedProcessIsGoneEvenWhenStaleFactsSayOtherwise) {
               ProcessRefusal::gone);
 }
 
+TEST(RealProcess, AZombieHasAlreadyExitedThoughItStillTakesSignals) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    Child zombie(pid); // reaped only when the test ends
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);
+    const ProcessIdentity identity{pid, realStart(pid)};
+    ASSERT_NE(identity.startTime, 0u);
+    for (bool force : {false, true}) {
+        EXPECT_EQ(ProcessControl::system().end({"zombie", identity, ProcessTarget::Kind::process()}, force),
+                  ProcessRefusal::gone)
+            << force;
+    }
+}
+
 TEST(RealProcess, ASignalTheSystemDoesNotTakeFails) {
     // A thread's id is not a process the kernel will pin, though /proc describes it like one.
     std::promise<void> release;
