@@ -131,6 +131,10 @@ TEST(ProcessControl, BundleRowsAimAtTheRunningApplicationItself) {
 
     EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app", two))), app);
 
+    apps.apps[1].localizedName = "Suite\u202Eorp";
+    EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app"))).name, "Suite?orp")
+        << "the name an app gives itself draws as it is";
+
     apps.apps[1].localizedName.reset();
     EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app"))).name, "row 304");
 
