@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests: answers GET requests from a table of paths, one request
 // per connection, records what was asked (and with which Accept header), and can hold its answers back
-// until the test lets them go. Qt suites only; it runs on the test's event loop.
+// until the test lets them go, or trickle a body in slowly. Qt suites only; it runs on the test's event loop.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <map>
 #include <string>
@@ -22,6 +23,9 @@ public:
         int status = 200;
         QByteArray body;
         std::map<std::string, std::string> headers; // e.g. Location for a redirect
+        // When set, the body goes out `trickleBytes` at a time, one piece every `trickleMs`.
+        int trickleMs = 0;
+        qsizetype trickleBytes = 1;
     };
     struct Request {
         std::string path;
@@ -102,8 +106,23 @@ private:
         for (const auto& [name, value] : answer.headers) {
             head += QByteArray::fromStdString(name + ": " + value + "\r\n");
         }
-        socket->write(head + "\r\n" + answer.body);
-        socket->disconnectFromHost();
+        if (answer.trickleMs <= 0) {
+            socket->write(head + "\r\n" + answer.body);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(head + "\r\n");
+        auto* pace = new QTimer(socket); // goes with the socket when the client gives up
+        QObject::connect(pace, &QTimer::timeout, socket,
+                         [socket, pace, answer, sent = qsizetype(0)]() mutable {
+                             socket->write(answer.body.mid(sent, answer.trickleBytes));
+                             sent += answer.trickleBytes;
+                             if (sent >= answer.body.size()) {
+                                 pace->stop();
+                                 socket->disconnectFromHost();
+                             }
+                         });
+        pace->start(answer.trickleMs);
     }
 
     QTcpServer server_;

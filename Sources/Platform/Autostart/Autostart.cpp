@@ -4,12 +4,9 @@
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Root.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -57,30 +54,14 @@ bool disabled(const std::map<std::string, std::string>& keys) {
 void removeStaleTemporaries(const fs::path& folder) {
     constexpr std::string_view entry = Autostart::entryName;
     constexpr time_t staleSeconds = 60;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
     const time_t now = ::time(nullptr);
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string_view name = item->d_name;
-        if (name.size() != entry.size() + 7 || !name.starts_with(entry) || name[entry.size()] != '.' ||
-            !std::all_of(name.end() - 6, name.end(),
-                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); })) {
-            continue;
-        }
+    forEachTemporary(folder, std::string(entry) + ".", [now](int fd, const char* name) {
         struct stat st {};
-        if (::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == ::geteuid() && now - st.st_mtime >= staleSeconds) {
-            ::unlinkat(fd, item->d_name, 0);
+            ::unlinkat(fd, name, 0);
         }
-    }
-    ::closedir(dir);
+    });
 }
 
 } // namespace

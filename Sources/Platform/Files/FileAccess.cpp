@@ -1,7 +1,10 @@
 #include "Platform/Files/FileAccess.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +81,29 @@ FileContents readRegularFile(const std::filesystem::path& path, std::size_t limi
     FileContents out;
     out.bytes = std::move(data);
     return out;
+}
+
+void forEachTemporary(const std::filesystem::path& folder, std::string_view stem,
+                      const std::function<void(int folder, const char* name)>& visit) {
+    constexpr std::size_t letters = 6;
+    const int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* item = ::readdir(dir)) {
+        std::string_view name = item->d_name;
+        if (name.size() == stem.size() + letters && name.starts_with(stem) &&
+            std::all_of(name.end() - letters, name.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+            visit(fd, item->d_name);
+        }
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, std::string_view data) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ int createFileExclusively(const std::filesystem::path& path, std::string_view da
 // Replaces the file at `path` with one holding `data`: written beside it, synced and renamed over it, so a
 // reader sees the old file or the new one. Returns 0 or the errno.
 int replaceFile(const std::filesystem::path& path, std::string_view data, mode_t mode);
+
+// Calls `visit` with the folder's descriptor and each name in `folder` that is `stem` and the six letters or
+// digits mkstemp and mkdtemp put for "XXXXXX": the names our temporaries have, so that ones a killed process
+// left behind can be cleared away. A folder that cannot be read has none.
+void forEachTemporary(const std::filesystem::path& folder, std::string_view stem,
+                      const std::function<void(int folder, const char* name)>& visit);
 
 // Writes all of `data`, retrying short writes and interruptions; false with errno set when it cannot.
 bool writeAll(int fd, std::string_view data);

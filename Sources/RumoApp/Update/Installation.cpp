@@ -3,6 +3,7 @@
 #include "RumoApp/Update/ArchiveAudit.h"
 #include "RumoApp/Update/Restart.h"
 #include "RumoApp/Update/ToolRun.h"
+#include "RumoApp/Update/UpdateFolders.h"
 #include "RumoApp/Update/UpdateReasons.h"
 #include "rumo-codesign/BundleTree.h"
 #include "rumo-codesign/InfoPlist.h"
@@ -49,22 +50,20 @@ std::filesystem::path Installation::verifier() const {
 }
 
 void Installation::start() {
-    // Beside the bundle, so it is on the same file system and the swap is a rename; mkdtemp makes it 0700.
-    std::string pattern =
-        (environment_.bundle.parent_path() / (std::string(folderPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) {
-        finish(UpdateFailure{"cannot make a temporary folder beside " + environment_.bundle.string() + ": " +
-                             std::strerror(errno)});
+    // Beside the bundle, so it is on the same file system and the swap is a rename.
+    UpdateFolders::removeLeftovers(environment_.bundle.parent_path());
+    if (auto error = UpdateFolders::make(environment_.bundle.parent_path(), folder_, lock_)) {
+        finish(UpdateFailure{*error});
         return;
     }
-    folder_ = pattern;
     archive_ = std::make_unique<QFile>(QString::fromStdString((folder_ / "update.zip").string()));
     if (!archive_->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         finish(UpdateFailure{archive_->errorString().toStdString()});
         return;
     }
     network_.download(QUrl(QString::fromStdString(release_.archive)), archive_.get(),
-                      environment_.archiveLimit, this, [this](Transfer transfer) {
+                      environment_.archiveLimit, environment_.archiveDeadline, this,
+                      [this](Transfer transfer) {
                           archive_->close();
                           if (transfer.error) {
                               finish(UpdateFailure{*transfer.error});
@@ -196,6 +195,7 @@ void Installation::removeFolder() {
         std::filesystem::remove_all(folder_, ignored);
         folder_.clear();
     }
+    lock_.reset(); // only once the folder is gone
 }
 
 } // namespace rumo::app

@@ -1,12 +1,19 @@
 #include "RumoApp/Update/UpdateNetwork.h"
 
 #include "RumoApp/Update/SizeText.h"
+#include "RumoApp/Update/UpdateReasons.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
 
 namespace rumo::app {
 
@@ -28,11 +35,25 @@ struct Progress {
     QByteArray body;
     std::optional<std::string> error;
     bool settled = false;
+    std::chrono::milliseconds allowed{}; // for the whole transfer
 };
 
 int statusOf(QNetworkReply* reply) {
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : 0;
+}
+
+// The time the whole transfer may take once its body's size is known (`bytes`, none while it is not).
+std::chrono::milliseconds allowed(const TransferDeadline& deadline, std::optional<std::int64_t> bytes) {
+    if (deadline.bytesPerSecond <= 0 || !bytes) {
+        return deadline.least;
+    }
+    return std::max(deadline.least, std::chrono::milliseconds(*bytes * 1000 / deadline.bytesPerSecond));
+}
+
+std::string tookLonger(std::chrono::milliseconds allowed) {
+    return std::string(UpdateReasons::tookLonger) +
+           QString::number(static_cast<double>(allowed.count()) / 1000).toStdString() + " s";
 }
 
 } // namespace
@@ -64,18 +85,19 @@ bool UpdateNetwork::permitted(const QUrl& address) const {
     return allowLoopbackHttp_ && address.scheme() == u"http" && address.host() == u"127.0.0.1";
 }
 
-void UpdateNetwork::fetch(const QUrl& address, const QByteArray& accept, std::int64_t limit, QObject* context,
+void UpdateNetwork::fetch(const QUrl& address, const QByteArray& accept, std::int64_t limit,
+                          TransferDeadline deadline, QObject* context, std::function<void(Transfer)> done) {
+    start(address, accept, limit, deadline, nullptr, context, std::move(done));
+}
+
+void UpdateNetwork::download(const QUrl& address, QFile* file, std::int64_t limit, TransferDeadline deadline,
+                             QObject* context, std::function<void(Transfer)> done) {
+    start(address, {}, limit, deadline, file, context, std::move(done));
+}
+
+void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::int64_t limit,
+                          TransferDeadline deadline, QFile* file, QObject* context,
                           std::function<void(Transfer)> done) {
-    start(address, accept, limit, nullptr, context, std::move(done));
-}
-
-void UpdateNetwork::download(const QUrl& address, QFile* file, std::int64_t limit, QObject* context,
-                             std::function<void(Transfer)> done) {
-    start(address, {}, limit, file, context, std::move(done));
-}
-
-void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::int64_t limit, QFile* file,
-                          QObject* context, std::function<void(Transfer)> done) {
     QUrl target = route_ ? route_(address) : address;
     if (!permitted(target)) {
         Transfer refused;
@@ -108,6 +130,22 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
         }
         reply->abort();
     };
+    // The time-out above ends only a transfer that goes silent; this ends one that never finishes.
+    auto* overdue = new QTimer(reply);
+    overdue->setSingleShot(true);
+    QObject::connect(overdue, &QTimer::timeout, reply, [reply, progress, refuse] {
+        if (!reply->isFinished()) {
+            refuse(tookLonger(progress->allowed));
+        }
+    });
+    QElapsedTimer began;
+    began.start();
+    auto armDeadline = [overdue, progress, began, deadline](std::optional<std::int64_t> bytes) {
+        progress->allowed = allowed(deadline, bytes);
+        overdue->start(static_cast<int>(
+            std::clamp<std::int64_t>(progress->allowed.count() - began.elapsed(), 0, INT_MAX)));
+    };
+    armDeadline(std::nullopt);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [this, reply, refuse](const QUrl& next) {
         if (permitted(next)) {
             emit reply->redirectAllowed();
@@ -115,12 +153,12 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
             refuse("rumo fetches updates only over https, not from " + next.toString().toStdString());
         }
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, progress, refuse] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, progress, refuse, armDeadline] {
         if (statusOf(reply) / 100 == 3) {
             return; // a redirect on its way
         }
-        bool announcedTooLarge =
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > progress->limit;
+        QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        bool announcedTooLarge = length.toLongLong() > progress->limit;
         if (statusOf(reply) != 200) {
             // Nothing of another answer is kept: the status says what happened.
             progress->settled = true;
@@ -128,6 +166,9 @@ void UpdateNetwork::start(const QUrl& address, const QByteArray& accept, std::in
         } else if (announcedTooLarge) {
             refuse("the answer from the release server passes " +
                    sizeText(static_cast<std::uint64_t>(progress->limit)));
+        } else {
+            // A body of unknown size may still be as large as the cap.
+            armDeadline(length.isValid() ? length.toLongLong() : progress->limit);
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, progress, refuse] {

@@ -11,6 +11,7 @@ constexpr std::string_view downloadAnswered = "the download answered ";
 constexpr std::string_view checksumMismatch =
     "the downloaded archive does not match the checksum of the release";
 constexpr std::string_view notRumo = "the archive does not hold rumo ";
+constexpr std::string_view tookLonger = "the answer from the release server took longer than ";
 constexpr std::string_view toolFailed = " failed with status ";
 
 } // namespace rumo::app::UpdateReasons

@@ -10,6 +10,8 @@ UpdateSchedule::UpdateSchedule(Updater& updater, QSettings& defaults, Hooks hook
     , hooks_(std::move(hooks)) {}
 
 void UpdateSchedule::startUpdates(UpdateMode mode) {
+    // Whatever the mode: a killed update's folder may hold the better part of a gigabyte.
+    updater_.removeLeftovers();
     updater_.mode = mode;
     updater_.onChange = [this] {
         if (hooks_.controlShown && hooks_.controlShown() && hooks_.refreshControl) {

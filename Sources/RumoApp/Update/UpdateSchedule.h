@@ -31,7 +31,8 @@ public:
     // Both must outlive the schedule.
     UpdateSchedule(Updater& updater, QSettings& defaults, Hooks hooks);
 
-    // Sets the mode, the change and relaunch callbacks, the 10 s check and the hourly timer. Once.
+    // Clears away killed updates' leftovers, then sets the mode, the change and relaunch callbacks, the 10 s
+    // check and the hourly timer. Once.
     void startUpdates(UpdateMode mode);
     // "update" from the bus: a check that installs, whatever the mode and the time of the last check.
     void checkForUpdate();

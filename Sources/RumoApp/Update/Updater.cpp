@@ -1,6 +1,7 @@
 #include "RumoApp/Update/Updater.h"
 
 #include "RumoApp/Update/Installation.h"
+#include "RumoApp/Update/UpdateFolders.h"
 #include "RumoApp/Update/UpdateReasons.h"
 #include "RumoCore/Update/UpdateFeed.h"
 #include "rumo-codesign/BundleTree.h"
@@ -50,6 +51,12 @@ bool Updater::canInstall() const {
            ::access(bundle.parent_path().c_str(), W_OK) == 0;
 }
 
+void Updater::removeLeftovers() const {
+    if (!environment_.bundle.empty()) {
+        UpdateFolders::removeLeftovers(environment_.bundle.parent_path());
+    }
+}
+
 void Updater::setState(State state) {
     if (state == state_) {
         return;
@@ -97,7 +104,8 @@ void Updater::check(bool install, std::function<void()> done) {
     setState(State::checking());
     network_.fetch(
         QUrl(QString::fromUtf8(UpdateFeed::latest)), QByteArray(UpdateFeed::accept.data()),
-        environment_.feedLimit, &context_, [this, install, finished](Transfer transfer) {
+        environment_.feedLimit, environment_.feedDeadline, &context_,
+        [this, install, finished](Transfer transfer) {
             if (transfer.error) {
                 fail(Failure{*transfer.error});
                 return finished();

@@ -59,6 +59,9 @@ public:
     // Installs `found`, when there is one, nothing runs and canInstall holds.
     void installFound();
 
+    // Clears away what killed installations left beside the bundle (none that a running one holds).
+    void removeLeftovers() const;
+
     const sys::Log& log() const { return log_; }
 
 private:

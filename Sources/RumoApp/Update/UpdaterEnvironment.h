@@ -8,6 +8,7 @@
 
 #include <QSettings>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,9 @@ struct UpdaterEnvironment {
     bool allowLoopbackHttp = false; // tests only
     std::int64_t feedLimit = 1 << 20;
     std::int64_t archiveLimit = 256 << 20;
+    TransferDeadline feedDeadline{std::chrono::seconds(30)};
+    // A slow line still gets its archive: 64 KiB a second, and never less than two minutes.
+    TransferDeadline archiveDeadline{std::chrono::seconds(120), 64 << 10};
     ArchiveLimits unpackLimits;
 
     // This process: its bundle from /proc/self/exe, the system clock, its pid, the pinned maker; then the

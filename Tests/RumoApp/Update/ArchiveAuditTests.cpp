@@ -68,6 +68,38 @@ TEST(ArchiveAudit, RefusesEveryEntryUnzipWouldWriteElsewhereOrMangle) {
     EXPECT_EQ(auditArchive(zip, "Rumo.app"), "the archive is not a zip archive rumo can read");
 }
 
+TEST(ArchiveAudit, LimitsAdmitTheirOwnValueAndRefuseOneMore) {
+    testing::TemporaryFolder folder;
+    fs::path zip = folder.path() / "a.zip";
+    // Three entries, ten bytes unpacked, as the archive and as the folder unzip makes of it.
+    test::writeZip(zip, {{"Rumo.app/", "", 040755}, {"Rumo.app/a", "12345"}, {"Rumo.app/b", "67890"}});
+    test::writeText(folder.path() / "unpacked/Rumo.app/a", "12345");
+    test::writeText(folder.path() / "unpacked/Rumo.app/b", "67890");
+    struct Case {
+        ArchiveLimits limits;
+        std::optional<std::string> archive, unpacked;
+    };
+    const std::string tooLarge = "the archive unpacks to more than 9 bytes";
+    for (const Case& c :
+         std::vector<Case>{{{10, 3}, std::nullopt, std::nullopt},
+                           {{9, 3}, tooLarge, tooLarge},
+                           {{10, 2}, "the archive holds more than 2 entries", std::nullopt}}) {
+        SCOPED_TRACE(std::to_string(c.limits.unpackedBytes) + " bytes, " + std::to_string(c.limits.entries));
+        EXPECT_EQ(auditArchive(zip, "Rumo.app", c.limits), c.archive);
+        EXPECT_EQ(auditUnpacked(folder.path() / "unpacked", "Rumo.app", c.limits), c.unpacked);
+    }
+}
+
+TEST(ArchiveAudit, ALinkPlantedWhereTheArchiveShouldBeIsNotFollowed) {
+    testing::TemporaryFolder folder;
+    fs::path zip = folder.path() / "elsewhere.zip";
+    test::writeZip(zip, {{"Rumo.app/", "", 040755}, {"Rumo.app/Contents/Info.plist", "x"}});
+    ASSERT_EQ(auditArchive(zip, "Rumo.app"), std::nullopt);
+    fs::create_symlink(zip, folder.path() / "update.zip");
+    EXPECT_EQ(auditArchive(folder.path() / "update.zip", "Rumo.app"),
+              "the archive is not a zip archive rumo can read");
+}
+
 TEST(ArchiveAudit, TheUnpackedFolderHoldsTheBundleAlone) {
     testing::TemporaryFolder folder;
     fs::path bundle = folder.path() / "Rumo.app";

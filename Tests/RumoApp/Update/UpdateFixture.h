@@ -1,7 +1,8 @@
 #pragma once
 // What the update suites share: the built tools (a verifier pinning a maker key made at build time, and a
 // stand-in for rumo that owns the bus name), bundles made and signed at test time, zip archives made with
-// zip or written by hand for the shapes zip will not make, and a byte-for-byte picture of a folder.
+// zip or written by hand for the shapes zip will not make, a byte-for-byte picture of a folder, and what a
+// killed update leaves behind.
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -136,6 +137,16 @@ inline std::map<std::string, std::string> picture(const fs::path& top) {
 
 // A zip archive written entry by entry, stored without compression, for shapes zip will not make: names
 // with "..", a FIFO, a set-user-ID bit, a flag for encryption.
+// The folder an update killed mid-download leaves beside the bundle: its lock, no longer held, and a part of
+// the archive.
+inline fs::path leaveKilledUpdate(const fs::path& beside, const std::string& letters = "K1lled") {
+    fs::path folder = beside / (".rumo-update-" + letters);
+    fs::create_directories(folder);
+    writeText(folder / "lock", "");
+    writeText(folder / "update.zip", std::string(4096, 'z'));
+    return folder;
+}
+
 struct ZipItem {
     std::string name;
     std::string data;

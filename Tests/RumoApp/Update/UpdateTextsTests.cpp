@@ -59,7 +59,9 @@ TEST(UpdateSchedule, WiresTheUpdaterAndKeepsTheRestartHiddenWhenThePanelIs) {
     int refreshes = 0;
     UpdateSchedule schedule(updater, *harness.defaults,
                             {[&] { return shown; }, [&] { ++refreshes; }, [&] { return visible; }});
+    test::leaveKilledUpdate(harness.applications);
     schedule.startUpdates(UpdateMode::check);
+    EXPECT_EQ(harness.leftovers(), std::vector<std::string>()) << "a killed update's folder goes at start";
     EXPECT_EQ(updater.mode, UpdateMode::check);
     ASSERT_TRUE(schedule.updateTimer());
     EXPECT_TRUE(schedule.updateTimer()->isActive());

@@ -154,6 +154,30 @@ TEST_F(UpdaterCheck, OnlyHttpsOutsideTestsAndFeedsHaveACap) {
     EXPECT_EQ(capped.state(), UpdaterState::failed("the answer from the release server passes 100 bytes"));
 }
 
+TEST_F(UpdaterCheck, AFeedThatTricklesInEndsAtItsDeadlineAndTheNextCheckWorks) {
+    auto environment = harness.environment();
+    environment.feedDeadline = {std::chrono::milliseconds(500)};
+    Updater slow(environment);
+    // A byte every 50 ms: never silent long enough for a time-out, and seconds from its end.
+    test::LocalHttpServer::Answer trickle{
+        200, QByteArray::fromStdString(UpdaterHarness::feed("1.0")), {}, 50};
+    harness.server.answer("/latest", trickle);
+    bool done = false;
+    slow.check(true, [&] { done = true; });
+    ASSERT_TRUE(eventually([&] { return done; }, 3'000));
+    const std::string reason = "the answer from the release server took longer than 0.5 s";
+    EXPECT_EQ(slow.state(), UpdaterState::failed(reason));
+    EXPECT_TRUE(harness.log.contains("update", "update failed: " + reason));
+    EXPECT_FALSE(slow.busy());
+    EXPECT_EQ(lastCheck(), 0.0);
+
+    harness.server.answer("/latest", 200, QByteArray::fromStdString(UpdaterHarness::feed("1.0")));
+    done = false;
+    slow.check(true, [&] { done = true; });
+    ASSERT_TRUE(eventually([&] { return done; }));
+    EXPECT_EQ(slow.state(), UpdaterState::upToDate());
+}
+
 TEST_F(UpdaterCheck, InstallFoundNeedsAFoundReleaseAndAnInstallableBundle) {
     updater->installFound();
     test::runFor(100);

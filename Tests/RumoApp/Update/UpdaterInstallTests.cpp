@@ -1,3 +1,4 @@
+#include "RumoApp/Update/UpdateFolders.h"
 #include "RumoApp/Update/Updater.h"
 #include "Support/PrivateBus.h"
 #include "UpdaterHarness.h"
@@ -192,6 +193,68 @@ TEST_F(UpdaterInstall, AnUnsignedRunningCopyTakesAnyValidSignatureButNoInvalidOn
     harness.publish("1.1", harness.release("1.1", {}, other));
     EXPECT_EQ(install(*updater(environment)).kind(), UpdaterState::Kind::installing);
     EXPECT_NE(test::contents(harness.installed / "Contents/Info.plist").indexOf("1.1"), -1);
+}
+
+TEST_F(UpdaterInstall, AnArchiveHasTimeByItsAnnouncedSizeButNotForever) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::string version;
+        milliseconds least;
+        double secondsForTheArchive; // at the deadline's pace; 0 for a pace that adds nothing
+        bool installs;
+    };
+    // Each archive comes in ten pieces, one every 100 ms.
+    for (const Case& c : std::vector<Case>{{"1.1", milliseconds(200), 0, false},
+                                           {"1.1", milliseconds(200), 4, true},
+                                           {"1.2", milliseconds(4'000), 0, true}}) {
+        SCOPED_TRACE(c.version + " in " + std::to_string(c.least.count()) + " ms or " +
+                     std::to_string(c.secondsForTheArchive) + " s");
+        fs::path zip = harness.release(c.version);
+        harness.publish(c.version, zip);
+        auto size = static_cast<std::int64_t>(fs::file_size(zip));
+        test::LocalHttpServer::Answer trickle{200, test::contents(zip), {}, 100, size / 10 + 1};
+        harness.server.answer(UpdaterHarness::downloadPath(c.version), trickle);
+        auto environment = harness.environment();
+        environment.shell = "/bin/true";
+        environment.archiveDeadline = {
+            c.least, c.secondsForTheArchive > 0
+                         ? static_cast<std::int64_t>(static_cast<double>(size) / c.secondsForTheArchive)
+                         : std::int64_t(1) << 40};
+        auto made = updater(environment);
+        UpdaterState state = install(*made);
+        EXPECT_FALSE(made->busy());
+        EXPECT_EQ(harness.leftovers(), std::vector<std::string>());
+        if (c.installs) {
+            EXPECT_EQ(state, UpdaterState::installing(*AppVersion::parse(c.version)));
+        } else {
+            expectUntouched(state, "the answer from the release server took longer than 0.2 s");
+        }
+    }
+}
+
+TEST_F(UpdaterInstall, AnInstallationClearsAKilledOnesFolderAwayAndHoldsItsOwn) {
+    fs::path killed = test::leaveKilledUpdate(harness.applications);
+    fs::path zip = harness.release("1.1");
+    harness.publish("1.1", zip);
+    // Slow enough to look beside the bundle while it downloads.
+    test::LocalHttpServer::Answer trickle{
+        200, test::contents(zip), {}, 100, static_cast<qsizetype>(fs::file_size(zip) / 10 + 1)};
+    harness.server.answer(UpdaterHarness::downloadPath("1.1"), trickle);
+    auto environment = harness.environment();
+    environment.shell = "/bin/true";
+    auto made = updater(environment);
+    bool done = false;
+    made->check(true, [&] { done = true; });
+    ASSERT_TRUE(eventually([&] { return harness.server.count(UpdaterHarness::downloadPath("1.1")) == 1; }));
+    EXPECT_FALSE(fs::exists(killed));
+    auto working = harness.leftovers();
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_TRUE(fs::exists(harness.applications / working[0] / "lock"));
+    UpdateFolders::removeLeftovers(harness.applications); // as another copy starting now would
+    EXPECT_EQ(harness.leftovers(), working);
+    ASSERT_TRUE(eventually([&] { return done; }, 30'000));
+    EXPECT_EQ(made->state(), UpdaterState::installing(*AppVersion::parse("1.1")));
+    EXPECT_EQ(harness.leftovers(), std::vector<std::string>());
 }
 
 TEST_F(UpdaterInstall, ArchivesHaveACapAndInstallFoundInstallsWhatCheckModeFound) {
