@@ -155,16 +155,77 @@ TEST_F(ConfigWatcherTest, ASaveDuringTheReadIsNotLost) {
     EXPECT_TRUE(reaches(PaletteID::graphite));
 }
 
-TEST(ConfigWatcherWithoutAFolder, WatchesNothingUntilTheNextCall) {
+// Settings kept in a dotfiles folder and linked in, whose target goes away and comes back: while it is gone
+// nothing at the path can be watched or written, and no notice comes of its return.
+TEST_F(ConfigWatcherTest, AWatchLostWhileTheSettingsAreAwayComesBackWithThem) {
+    struct Case {
+        const char* name;
+        bool linkedFolder; // else the file alone is a link
+        std::function<void(const fs::path&away, const fs::path&target)> goAway, comeBack;
+    };
+    const Case cases[] = {
+        // A folder moved sends no notice of its own; the watch follows it and learns of the loss from an
+        // edit made there, as a tool does that updates a copy and swaps it back.
+        {"the folder moved away and back", true,
+         [](auto& away, auto& target) {
+             fs::rename(target, away);
+             put(away / "config.json5", withPalette("warm"));
+         },
+         [](auto& away, auto& target) { fs::rename(away, target); }},
+        {"the folder deleted and made again", true, [](auto&, auto& target) { fs::remove_all(target); },
+         [](auto&, auto& target) {
+             fs::create_directories(target);
+             put(target / "config.json5", withPalette("warm"));
+         }},
+        {"the file deleted and written again", false, [](auto&, auto& target) { fs::remove(target); },
+         [](auto&, auto& target) { put(target, withPalette("warm")); }},
+    };
+    const fs::path dotfiles = home.path() / "dotfiles";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dotfiles);
+        fs::remove_all(file().parent_path());
+        fs::create_directories(dotfiles / "rumo");
+        const fs::path target = c.linkedFolder ? dotfiles / "rumo" : dotfiles / "rumo.json5";
+        put(c.linkedFolder ? target / "config.json5" : target, withPalette("warm"));
+        if (c.linkedFolder) {
+            fs::create_symlink(target, file().parent_path());
+        } else {
+            fs::create_directories(file().parent_path());
+            fs::create_symlink(target, file());
+        }
+        watcher.watchConfig();
+        current = ConfigStore::load(Config{});
+        ASSERT_EQ(current.palette, PaletteID::warm);
+        ASSERT_TRUE(watcher.watching());
+
+        c.goAway(dotfiles / "away", target);
+        ASSERT_TRUE(reaches(PaletteID::sea)) << "the loss was seen";
+        EXPECT_FALSE(watcher.watching());
+        c.comeBack(dotfiles / "away", target);
+        EXPECT_TRUE(reaches(PaletteID::warm)) << "and what came back was read";
+        EXPECT_TRUE(watcher.watching());
+
+        put(file(), withPalette("graphite"));
+        EXPECT_TRUE(eventually([&] { return current.palette == PaletteID::graphite; }, 2000));
+        const int settled = reloads;
+        rumo::test::runFor(800);
+        EXPECT_EQ(reloads, settled) << "the retries stopped";
+    }
+}
+
+TEST(ConfigWatcherWithoutAFolder, WatchesTheFolderAboveAndTriesAgainUntilTheFolderCanBeMade) {
     rumo::testing::TemporaryHome home;
     std::ofstream(home.path() / ".config") << "a file where the folder should be";
     int reloads = 0;
     ConfigWatcher watcher([&] { ++reloads; });
     watcher.watchConfig();
     EXPECT_FALSE(watcher.watching());
+    rumo::test::runFor(500);
+    EXPECT_EQ(reloads, 0) << "nothing to read yet";
 
     fs::remove(home.path() / ".config");
-    watcher.watchConfig();
-    EXPECT_TRUE(watcher.watching());
+    EXPECT_TRUE(eventually([&] { return watcher.watching(); }, 2000));
     EXPECT_TRUE(fs::exists(home.path() / ".config" / "rumo" / "config.json5"));
+    EXPECT_EQ(reloads, 1) << "the new file read once";
 }
