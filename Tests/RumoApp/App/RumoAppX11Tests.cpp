@@ -435,6 +435,7 @@ TEST_F(RumoAppTest, KeepsAnsweringThroughAnotherClientsWindowChurnAndEndsOnSigte
     churner.join();
     // The aim is far lower; this holds on a loaded machine under the sanitizers too.
     EXPECT_LT(slowest, 2000) << "the main thread answered the bus that late during the churn";
+    shot("panel-after-churn", panel);
 
     std::vector<qint64> helpers;
     for (qint64 child : app.children()) {
