@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What another X client's window churn costs the app: the optimised rumo with its panel shown under an Xvfb
-# of its own, while WindowChurner maps and unmaps a window over the panel for CHURN_SECONDS (10 by default).
+# of its own, while WindowChurner maps and unmaps a window over the panel for CHURN_SECONDS (10 by default),
+# as fast as the server takes it or CHURN_RATE times a second.
 # Measured: rumo's CPU time as a share of one core during the churn, the slowest answer of the main thread
 # to an Introspect call on the app's object (sent every 0.2 s), and, right after the churn, how long SIGTERM
 # takes to end it and with what status.
@@ -8,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${CHURN_SECONDS:-10}
+export CHURN_RATE
 build=${BUILD_DIR:-build/release}
 
 if [ "${1:-}" != --inner ]; then
@@ -57,7 +59,7 @@ echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); panel ${WID
 echo "before the churn: answer in $(answer_ms) ms"
 
 before=$(cpu_ticks "$pid")
-"$build/Benchmarks/WindowChurner" "$X" "$Y" "$WIDTH" "$HEIGHT" "$seconds" &
+"$build/Benchmarks/WindowChurner" "$X" "$Y" "$WIDTH" "$HEIGHT" "$seconds" ${CHURN_RATE:-} &
 churner=$!
 slowest=0
 while kill -0 "$churner" 2>/dev/null; do

@@ -1,6 +1,7 @@
 // Another program's window mapped and unmapped over a place on the screen as fast as the X server takes
-// it, for a given time: what a hostile or broken client of the same display does to the windows below.
-// Usage: WindowChurner X Y WIDTH HEIGHT SECONDS
+// it, or RATE times a second, for a given time: what a hostile or broken client of the same display does to
+// the windows below.
+// Usage: WindowChurner X Y WIDTH HEIGHT SECONDS [RATE]
 #include <xcb/xcb.h>
 
 #include <stdio.h>
@@ -14,8 +15,8 @@ static double now(void) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: %s X Y WIDTH HEIGHT SECONDS\n", argv[0]);
+    if (argc != 6 && argc != 7) {
+        fprintf(stderr, "usage: %s X Y WIDTH HEIGHT SECONDS [RATE]\n", argv[0]);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(NULL, NULL);
@@ -30,9 +31,20 @@ int main(int argc, char** argv) {
                       (int16_t)atoi(argv[2]), (uint16_t)atoi(argv[3]), (uint16_t)atoi(argv[4]), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-    const double end = now() + atof(argv[5]);
+    const double start = now();
+    const double end = start + atof(argv[5]);
+    const double rate = argc == 7 ? atof(argv[6]) : 0;
     long rounds = 0;
     while (now() < end) {
+        if (rate > 0) {
+            const double due = start + (double)rounds / rate;
+            if (due > now()) {
+                const double wait = due - now();
+                struct timespec pause = {(time_t)wait, (long)((wait - (double)(time_t)wait) * 1e9)};
+                xcb_flush(connection);
+                nanosleep(&pause, NULL);
+            }
+        }
         xcb_map_window(connection, window);
         xcb_unmap_window(connection, window);
         // A round trip now and then keeps the requests at the server's pace instead of in our buffer.
