@@ -7,6 +7,7 @@
 // Qt says nothing of a live resize, so one is inferred: a resize to a size the app did not ask for (a window
 // manager's resize, xdotool) begins one, and it ends 0.2 s after the last such resize.
 
+#include "RumoApp/PanelWindow/ExposeCoalescer.h"
 #include "RumoUI/Geometry/Geometry.h"
 
 #include <QTimer>
@@ -76,6 +77,7 @@ private:
     bool liveResizing_ = false;
     ui::Rect resting_;
     QTimer liveResizeEnd_;
+    ExposeCoalescer exposes_{this};
 };
 
 } // namespace rumo::app

@@ -11,7 +11,8 @@
 namespace rumo::app {
 
 PanelWindowObserver::PanelWindowObserver(QWidget* panel)
-    : panel_(panel) {
+    : panel_(panel)
+    , changed_(settleGap, [this] { onChange(); }) {
     panel->installEventFilter(this);
     if (QWindow* window = panel->windowHandle()) {
         window->installEventFilter(this);
@@ -43,7 +44,13 @@ bool PanelWindowObserver::seen() const {
 }
 
 bool PanelWindowObserver::onCurrentDesktop() const {
-    return !panel_ || x11::onCurrentDesktop(panel_->winId());
+    if (!panel_) {
+        return true;
+    }
+    if (!onCurrentDesktop_) {
+        onCurrentDesktop_ = x11::onCurrentDesktop(panel_->winId());
+    }
+    return *onCurrentDesktop_;
 }
 
 bool PanelWindowObserver::eventFilter(QObject*, QEvent* event) {
@@ -55,7 +62,10 @@ bool PanelWindowObserver::eventFilter(QObject*, QEvent* event) {
         if (event->type() == QEvent::Hide) {
             covered_ = false; // an unmapped window is covered by nothing; mapping tells again
         }
-        onChange();
+        if (event->type() == QEvent::Show) {
+            onCurrentDesktop_.reset(); // a window manager may have put a remapped window elsewhere
+        }
+        changed_.request();
         break;
     default:
         break;
@@ -74,13 +84,14 @@ bool PanelWindowObserver::nativeEventFilter(const QByteArray& eventType, void* m
         auto* notice = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
         if (notice->window == window) {
             covered_ = notice->state == XCB_VISIBILITY_FULLY_OBSCURED;
-            onChange();
+            changed_.request();
         }
     } else if (type == XCB_PROPERTY_NOTIFY) {
         auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
         if (notice->atom == currentDesktopAtom_ ||
             (notice->atom == windowDesktopAtom_ && notice->window == window)) {
-            onChange();
+            onCurrentDesktop_.reset();
+            changed_.request();
         }
     }
     return false;

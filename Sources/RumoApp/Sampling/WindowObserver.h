@@ -3,12 +3,16 @@
 // wholly covered by other windows) and on the desktop shown now. The sampling mode follows it; onChange
 // fires whenever any of the three may have moved. The X11 one watches the panel's window; tests set a fake.
 
+#include "RumoApp/PanelWindow/SpacedCall.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 namespace rumo::app {
 
@@ -46,8 +50,14 @@ private:
 // The panel window on X11: show, hide, expose and window-state events of its window, the server's
 // visibility notices for it, and desktop changes (its own _NET_WM_DESKTOP, the root's
 // _NET_CURRENT_DESKTOP). Without a window manager a window is on the current desktop.
+// Another client can map and unmap a window over the panel as fast as the server goes, so the events only
+// mark a change: onChange runs once per turn of the event loop however many came in it, and at most once
+// per settleGap (a change after a quiet spell is told at once), and the desktops are read from the server
+// only after a notice said one of them changed.
 class PanelWindowObserver : public QObject, public QAbstractNativeEventFilter, public WindowObserver {
 public:
+    static constexpr std::chrono::milliseconds settleGap{100};
+
     explicit PanelWindowObserver(QWidget* panel);
     ~PanelWindowObserver() override;
 
@@ -61,7 +71,9 @@ protected:
 
 private:
     QPointer<QWidget> panel_;
+    SpacedCall changed_;
     bool covered_ = false;
+    mutable std::optional<bool> onCurrentDesktop_; // none until read after the last desktop notice
     std::uint32_t currentDesktopAtom_ = 0;
     std::uint32_t windowDesktopAtom_ = 0;
 };

@@ -1,9 +1,11 @@
 // The built `rumo` as a person runs it, on an Xvfb of its own with a private session bus and a temporary
 // HOME: its window comes, a second copy hands over and exits 0, the panel re-lays itself out at small and
-// large sizes, SIGTERM ends it with status 0 and no helper left, and its place survives a restart; the bus
+// large sizes, SIGTERM ends it with status 0 and no helper left, and its place survives a restart; it keeps
+// answering while another client churns a window over it, and SIGTERM ends it right after; the bus
 // requests as dbus-send sends them; the settings file edited by other programs; its figures in xfce4-panel's
 // tray. The app's log comes on its standard error (RUMO_LOG=stderr). Screenshots go to pictures/app/.
 #include "RumoApp/App/AppBus.h"
+#include "Support/ForeignWindow.h"
 #include "Support/PrivateBus.h"
 #include "Support/RealWindows.h"
 #include "Support/TemporaryFolder.h"
@@ -21,10 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -386,6 +392,65 @@ TEST_F(RumoAppTest, RunsAsOneCopyReLaysItselfOutAndEndsCleanly) {
     ::kill(static_cast<pid_t>(again.pid()), SIGINT);
     ASSERT_TRUE(again.finished());
     EXPECT_EQ(again.process().exitCode(), 0) << again.log().toStdString();
+}
+
+// Another client maps and unmaps a window over the panel as fast as the server goes: the app keeps
+// answering on the bus while it does, and SIGTERM right after ends it with status 0 and its helper.
+TEST_F(RumoAppTest, KeepsAnsweringThroughAnotherClientsWindowChurnAndEndsOnSigtermRightAfter) {
+    App app(environment());
+    const WId id = window();
+    ASSERT_NE(id, 0u) << app.log().toStdString();
+    const QRect panel = settledGeometry(id, [](const QRect& r) { return r.width() > 100; });
+    ASSERT_TRUE(app.logged("lifecycle: sampling full"));
+    QDBusConnection caller = bus.connect("churn-caller");
+    const auto answerMs = [&] {
+        QElapsedTimer took;
+        took.start();
+        const QDBusMessage reply =
+            caller.call(QDBusMessage::createMethodCall(rumo::app::bus::name, rumo::app::bus::path,
+                                                       "org.freedesktop.DBus.Introspectable", "Introspect"),
+                        QDBus::Block, 10000);
+        return reply.type() == QDBusMessage::ReplyMessage ? took.elapsed() : qint64(10000);
+    };
+    ASSERT_LT(answerMs(), 10000);
+
+    rumo::test::ForeignWindow foreign(
+        static_cast<std::int16_t>(panel.x() - 10), static_cast<std::int16_t>(panel.y() - 10),
+        static_cast<std::uint16_t>(panel.width() + 20), static_cast<std::uint16_t>(panel.height() + 20));
+    std::atomic<bool> churning = true;
+    std::thread churner([&] {
+        while (churning) {
+            foreign.churn(256);
+        }
+        foreign.unmap();
+    });
+    qint64 slowest = 0;
+    QElapsedTimer spell;
+    spell.start();
+    while (spell.elapsed() < 3000) {
+        slowest = std::max(slowest, answerMs());
+        QThread::msleep(100);
+    }
+    churning = false;
+    churner.join();
+    // The aim is far lower; this holds on a loaded machine under the sanitizers too.
+    EXPECT_LT(slowest, 2000) << "the main thread answered the bus that late during the churn";
+    shot("panel-after-churn", panel);
+
+    std::vector<qint64> helpers;
+    for (qint64 child : app.children()) {
+        if (isHelper(child)) {
+            helpers.push_back(child);
+        }
+    }
+    ::kill(static_cast<pid_t>(app.pid()), SIGTERM);
+    ASSERT_TRUE(app.finished(3000)) << "SIGTERM right after the churn did not end it";
+    EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process().exitCode(), 0) << app.log().toStdString();
+    for (qint64 helper : helpers) {
+        EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(helper)); }))
+            << "helper " << helper;
+    }
 }
 
 TEST_F(RumoAppTest, WithoutADisplayItSaysItNeedsAGraphicalSession) {
