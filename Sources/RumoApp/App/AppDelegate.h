@@ -91,6 +91,7 @@ public:
 
     // --- Start-up and lifecycle (App/Launch.cpp, App/AppDelegate.cpp)
 
+    // The start-up; whatever follows the machine shape runs once it is known (shapeWork).
     void applicationDidFinishLaunching();
     // Launching the running app again (the desktop's Activate): logs, brings the panel forward; false.
     bool applicationShouldHandleReopen();
@@ -123,7 +124,9 @@ public:
 
     void updateSampling(bool restart);
     void ingest(Snapshot snapshot);
-    void restoreMachineShape();
+    // Learns the shape from two samples when none is stored, then calls `then`: at once with a stored
+    // shape, else from the event loop after the pause between the samples.
+    void restoreMachineShape(std::function<void()> then);
     void saveMachineShape();
     void windowDidChangeOcclusionState();
     Visibility visibility() const;
@@ -202,7 +205,8 @@ public:
     std::unique_ptr<FloatingPanel> panel;
     std::unique_ptr<StatusItem> statusItem;
     std::unique_ptr<ConfigWatcher> configWatcher;
-    QTimer snapWork; // the pending snap to the margins
+    QTimer snapWork;  // the pending snap to the margins
+    QTimer shapeWork; // the machine shape's second sample at start-up, and the rest of the start after it
     SamplingMode samplingMode = SamplingMode::off;
     std::optional<ui::Rect> resizeStart;
     bool edgeResizing = false;
@@ -230,6 +234,8 @@ private:
     SystemSampler::Handler snapshotHandler();
     // The frame's size once pixel-rounded, as the model's fitting wants it.
     ui::Size frameSize() const;
+    // The start-up's steps from the panel on, once the machine shape is known.
+    void finishLaunching();
     // "shown" or "hidden", for the show requests' log lines.
     std::string panelWas() const;
 

@@ -16,7 +16,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (model.config().resizeEdges) {
         shield.prepare();
     }
-    restoreMachineShape();
+    // The panel is laid out for the machine's shape, so everything from it on waits for the shape.
+    restoreMachineShape([this] { finishLaunching(); });
+}
+
+void AppDelegate::finishLaunching() {
     buildPanel();
     updateStatusItem();
     observeEnvironment();

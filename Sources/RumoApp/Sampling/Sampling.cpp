@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include <chrono>
-#include <thread>
 
 namespace rumo::app {
 namespace {
@@ -72,17 +71,27 @@ void AppDelegate::ingest(Snapshot snapshot) {
     }
 }
 
-void AppDelegate::restoreMachineShape() {
+void AppDelegate::restoreMachineShape(std::function<void()> then) {
     if (const auto saved = defaults.machineShape()) {
         model.setMachine(*saved);
+        then();
         return;
     }
-    // The usage readings need a previous sample; the first one only prepares them.
+    // The usage readings need a previous sample; the first one only prepares them. The pause between the
+    // two is a timer's, so the main thread's events go on meanwhile.
     sampler->sampleNow();
-    std::this_thread::sleep_for(shapeSamplePause);
-    if (model.ingest(sampler->sampleNow())) {
-        saveMachineShape();
-    }
+    shapeWork.setSingleShot(true);
+    shapeWork.setInterval(shapeSamplePause);
+    connect(
+        &shapeWork, &QTimer::timeout, this,
+        [this, then = std::move(then)] {
+            if (model.ingest(sampler->sampleNow())) {
+                saveMachineShape();
+            }
+            then();
+        },
+        Qt::SingleShotConnection);
+    shapeWork.start();
 }
 
 void AppDelegate::saveMachineShape() {

@@ -9,8 +9,21 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <chrono>
 
 namespace rumo::app {
+
+namespace {
+
+using std::chrono_literals::operator""ms;
+
+// After the host read an item's Id, before the next item registers: the host files the item after it
+// has the answer.
+constexpr auto hostTook = 100ms;
+// A host that reads no Id gets the next item after this.
+constexpr auto hostSilent = 1000ms;
+
+} // namespace
 
 StatusItem::StatusItem()
     : StatusItem(Parts{}) {}
@@ -30,8 +43,10 @@ StatusItem::StatusItem(Parts parts)
     , layout_(parts.layout)
     , watcher_(QString::fromLatin1(sni::watcherService), bus_, QDBusServiceWatcher::WatchForOwnerChange) {
     if (layout_ == Layout::strip) {
-        items_.push_back(makeItem(0));
+        items_.push_back(makeItem(0, 1));
     }
+    nextTurn_.setSingleShot(true);
+    connect(&nextTurn_, &QTimer::timeout, this, [this] { registerNext(); });
     connect(
         &watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString&, const QString&, const QString& owner) { watcherChanged(!owner.isEmpty()); });
@@ -67,11 +82,11 @@ void StatusItem::watcherChanged(bool present) {
     watcherPresent_ = present;
     if (present) {
         fallback_.reset();
-        for (const auto& item : items_) {
-            item->registerWithWatcher();
-        }
+        registerItems();
         return;
     }
+    unregistered_ = 0;
+    nextTurn_.stop();
     if (!fallback_) {
         fallback_ = makeFallback_();
         if (!fallback_) {
@@ -84,7 +99,7 @@ void StatusItem::watcherChanged(bool present) {
     }
 }
 
-std::unique_ptr<StatusNotifierItem> StatusItem::makeItem(unsigned order) {
+std::unique_ptr<StatusNotifierItem> StatusItem::makeItem(unsigned order, unsigned rowSize) {
     std::unique_ptr<StatusNotifierItem> item;
     if (layout_ == Layout::strip) {
         item = std::make_unique<StatusNotifierItem>(bus_);
@@ -93,10 +108,36 @@ std::unique_ptr<StatusNotifierItem> StatusItem::makeItem(unsigned order) {
         static int connections = 0;
         item = std::make_unique<StatusNotifierItem>(
             connect_(QStringLiteral("rumo-status-%1").arg(++connections)), StatusNotifierItem::Form::square,
-            order, true);
+            order, rowSize, true);
     }
     item->onClick = [this](StatusNotifierItem::Click click) { clicked(click.secondary, click.at); };
+    item->onIdRead = [this, read = item.get()] {
+        if (read == awaited_ && unregistered_ > 0) {
+            awaited_ = nullptr;
+            nextTurn_.start(hostTook);
+        }
+    };
     return item;
+}
+
+void StatusItem::registerItems() {
+    unregistered_ = items_.size();
+    registerNext();
+}
+
+void StatusItem::registerNext() {
+    nextTurn_.stop();
+    awaited_ = nullptr;
+    if (unregistered_ == 0 || unregistered_ > items_.size()) {
+        unregistered_ = 0;
+        return;
+    }
+    StatusNotifierItem& item = *items_[--unregistered_];
+    item.registerWithWatcher();
+    if (unregistered_ > 0) {
+        awaited_ = &item;
+        nextTurn_.start(hostSilent);
+    }
 }
 
 void StatusItem::fitItems(std::size_t figures) {
@@ -104,16 +145,15 @@ void StatusItem::fitItems(std::size_t figures) {
     if (layout_ == Layout::strip || items_.size() == wanted) {
         return;
     }
-    // Only the end of the row changes, its last figure made first: xfce4-panel 4.18 puts the newest item on
-    // the left, and after items were replaced it sometimes showed only some of the new ones.
-    const std::size_t kept = std::min(items_.size(), wanted);
-    items_.resize(kept);
-    items_.resize(wanted);
-    for (std::size_t i = wanted; i-- > kept;) {
-        items_[i] = makeItem(static_cast<unsigned>(i));
-        if (watcherPresent_) {
-            items_[i]->registerWithWatcher();
-        }
+    // A whole new row: its Ids name its size, so a host that orders by the Ids it has seen takes each as new.
+    unregistered_ = 0;
+    awaited_ = nullptr;
+    items_.clear();
+    for (std::size_t i = 0; i < wanted; ++i) {
+        items_.push_back(makeItem(static_cast<unsigned>(i), static_cast<unsigned>(wanted)));
+    }
+    if (watcherPresent_) {
+        registerItems();
     }
 }
 

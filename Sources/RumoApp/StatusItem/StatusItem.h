@@ -16,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -58,7 +59,9 @@ public:
     std::function<void(ui::Point at)> onContextMenu;
 
     // The strip's item (strip layout only); the items, one per figure in the square layout, made at the first
-    // look and again when the number of figures changes.
+    // look and all made again when the number of figures changes. Squares register one at a time from the
+    // last, each once the host has read the one before (or a while passed without that), since the host
+    // files the items in the order it takes them in.
     StatusNotifierItem& notifierItem() { return *items_.front(); }
     const std::vector<std::unique_ptr<StatusNotifierItem>>& items() const { return items_; }
     // The fallback in use, while no watcher runs.
@@ -74,7 +77,10 @@ private:
     void redraw();
     // One item per figure in the square layout (at least one); nothing to change in the strip layout.
     void fitItems(std::size_t figures);
-    std::unique_ptr<StatusNotifierItem> makeItem(unsigned order);
+    std::unique_ptr<StatusNotifierItem> makeItem(unsigned order, unsigned rowSize);
+    // Registers every item in turn, from the last.
+    void registerItems();
+    void registerNext();
 
     QDBusConnection bus_;
     std::function<QDBusConnection(const QString&)> connect_;
@@ -82,6 +88,9 @@ private:
     std::function<bool()> controlHeld_;
     Layout layout_;
     std::vector<std::unique_ptr<StatusNotifierItem>> items_;
+    std::size_t unregistered_ = 0;                // items_[0, unregistered_) wait for their turn
+    const StatusNotifierItem* awaited_ = nullptr; // the last one registered, until the host reads it
+    QTimer nextTurn_;
     bool watcherPresent_ = false;
     QDBusServiceWatcher watcher_;
     std::unique_ptr<StatusFallback> fallback_;

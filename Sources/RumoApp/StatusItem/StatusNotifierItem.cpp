@@ -21,10 +21,12 @@ int nextItemNumber() {
 
 } // namespace
 
-StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Form form, unsigned order, bool ownsBus)
+StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, Form form, unsigned order, unsigned rowSize,
+                                       bool ownsBus)
     : bus_(std::move(bus))
     , form_(form)
     , order_(order)
+    , rowSize_(rowSize)
     , number_(nextItemNumber())
     , serviceName_(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(QCoreApplication::applicationPid())
@@ -94,7 +96,12 @@ bool StatusNotifierItem::show(const StatusLook& look, const QColor& ink) {
 }
 
 QString StatusNotifierItem::id() const {
-    return form_ == Form::strip ? QStringLiteral("rumo") : QStringLiteral("rumo-%1").arg(order_);
+    // xfce4-panel keeps the items it has seen in a list of Ids that it stores, a new Id at its front, and
+    // orders the tray by that list for good. With the row's size in the Id every row is new to it, so
+    // squares registered from the last to the first come in the row's order; a place alone would keep the
+    // order of the first row with that place.
+    return form_ == Form::strip ? QStringLiteral("rumo")
+                                : QStringLiteral("rumo-%1-of-%2").arg(order_ + 1).arg(rowSize_);
 }
 
 void StatusNotifierItem::registerWithWatcher() {
@@ -126,6 +133,13 @@ void StatusNotifierItem::clicked(bool secondary, int x, int y) {
 StatusNotifierAdaptor::StatusNotifierAdaptor(StatusNotifierItem* item)
     : QDBusAbstractAdaptor(item)
     , item_(item) {}
+
+QString StatusNotifierAdaptor::id() const {
+    if (item_->onIdRead) {
+        item_->onIdRead();
+    }
+    return item_->id();
+}
 
 void StatusNotifierAdaptor::Activate(int x, int y) {
     item_->clicked(false, x, y);

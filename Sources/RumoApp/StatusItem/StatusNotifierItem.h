@@ -47,10 +47,10 @@ public:
     // The pixmaps it sends, in pixels per point.
     static constexpr double scales[] = {1, 2};
 
-    // `order` is its place among the app's items (hosts that honour XAyatanaOrderingIndex keep it). With
-    // `ownsBus` the item closes the connection when it goes.
+    // `order` is its place among the app's `rowSize` items (hosts that honour XAyatanaOrderingIndex keep
+    // it). With `ownsBus` the item closes the connection when it goes.
     explicit StatusNotifierItem(QDBusConnection bus, Form form = Form::strip, unsigned order = 0,
-                                bool ownsBus = false);
+                                unsigned rowSize = 1, bool ownsBus = false);
     ~StatusNotifierItem() override;
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
@@ -70,6 +70,8 @@ public:
     void registerWithWatcher();
 
     std::function<void(Click)> onClick;
+    // The host read the item's Id: it has taken the item in.
+    std::function<void()> onIdRead;
 
     // What the properties answer.
     const SniPixmaps& pixmaps() const { return pixmaps_; }
@@ -77,6 +79,7 @@ public:
     const QString& guide() const { return guide_; }
     const SniToolTip& toolTip() const { return toolTip_; }
     unsigned order() const { return order_; }
+    // "rumo"; a square's is "rumo-<place from 1>-of-<row size>".
     QString id() const;
 
 private:
@@ -86,6 +89,7 @@ private:
     QDBusConnection bus_;
     Form form_;
     unsigned order_;
+    unsigned rowSize_;
     int number_; // counts the process's items from 1
     QString serviceName_;
     bool ownsBus_;
@@ -124,8 +128,7 @@ public:
     explicit StatusNotifierAdaptor(StatusNotifierItem* item);
 
     QString category() const { return QStringLiteral("SystemServices"); }
-    // "rumo", and "rumo-<n>" for the squares, so hosts that sort items by id keep the figures' order.
-    QString id() const { return item_->id(); }
+    QString id() const;
     QString title() const { return QStringLiteral("Rumo"); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }

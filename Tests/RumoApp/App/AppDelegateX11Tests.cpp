@@ -109,6 +109,23 @@ TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
     EXPECT_TRUE(std::filesystem::exists(home.path() / ".config/rumo/config.json5"));
 }
 
+// The pause between the shape's two samples is the event loop's: the start returns at once, other events
+// run meanwhile, and the panel, laid out for the shape, comes after the second sample.
+TEST_F(AppDelegateTest, TheFirstStartLearnsTheShapeWithoutHoldingTheEventLoop) {
+    startLaunching();
+    ASSERT_TRUE(delegate->shapeWork.isActive());
+    EXPECT_FALSE(delegate->panel);
+    std::optional<bool> pendingWhenTurned;
+    QTimer::singleShot(0, [&] { pendingWhenTurned = delegate->shapeWork.isActive(); });
+    ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
+    EXPECT_EQ(pendingWhenTurned, true);
+    EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{4, 4}));
+    EXPECT_EQ(stored(AppDefaults::machineShapeKey), R"({"groups":[4,4]})");
+    ASSERT_TRUE(launchedAndShown());
+    std::lock_guard guard(asked->lock);
+    EXPECT_GE(asked->cpu, 2);
+}
+
 TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
     {
         auto settings = app::UserDefaults::open();

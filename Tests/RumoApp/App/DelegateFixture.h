@@ -97,9 +97,15 @@ protected:
     void writeSettings(const std::string& text) const { writeText(settingsFile(), text); }
 
     // `parts` may bring what the test puts in place of the machine's own (the sampler and bus are the
-    // fixture's).
+    // fixture's). Returns once the start-up has run to its end, the machine shape's pause included.
     void launch(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr,
                 app::AppDelegate::Parts parts = {}) {
+        startLaunching(std::move(fakeObserver), std::move(parts));
+        ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
+    }
+    // The start-up as the app's entry point runs it: returns when the delegate's call does.
+    void startLaunching(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr,
+                        app::AppDelegate::Parts parts = {}) {
         if (!settingsAtLaunch.empty() && !std::filesystem::exists(settingsFile())) {
             writeSettings(settingsAtLaunch);
         }

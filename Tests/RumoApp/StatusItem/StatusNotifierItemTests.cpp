@@ -305,8 +305,9 @@ TEST_F(StatusNotifierItemTest, OneSquareItemPerFigure) {
     EXPECT_TRUE(item->items().empty()); // until the first look
     item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}, {M::download, std::nullopt}}));
     ASSERT_EQ(item->items().size(), 3u);
-    // Made from the last figure to the first, so hosts that put the newest item first keep the order; each
-    // registers by a path of its own, which the watcher takes on the sender's connection.
+    // Registered from the last figure to the first, one after the other, so hosts that put the newest item
+    // first keep the order; each registers by a path of its own, which the watcher takes on the sender's
+    // connection.
     ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 3; }));
     QStringList paths;
     QStringList senders;
@@ -331,25 +332,25 @@ TEST_F(StatusNotifierItemTest, OneSquareItemPerFigure) {
         EXPECT_EQ(property(one, "XAyatanaLabel").toString(), labels[i]);
         EXPECT_EQ(property(one, "XAyatanaLabelGuide").toString(), guides[i]);
         EXPECT_EQ(property(one, "XAyatanaOrderingIndex").toUInt(), i);
-        EXPECT_EQ(property(one, "Id").toString(), QString("rumo-%1").arg(i));
+        EXPECT_EQ(property(one, "Id").toString(), QString("rumo-%1-of-3").arg(i + 1));
         const SniToolTip tip = qdbus_cast<SniToolTip>(property(one, "ToolTip").value<QDBusArgument>());
         EXPECT_EQ(tip.text, "CPU 23%, Memory 41%, Download \u2013");
     }
 
-    // Another number of figures changes the end of the row only: the last item leaves the bus, and a new
-    // one comes at a new path; a click on any item acts as one on the strip.
-    const QString gone = item->items()[2]->bus().baseService();
-    const QString kept = item->items()[1]->path();
+    // Another number of figures makes a new row, whose Ids name its size: the old items leave the bus, and
+    // the new ones come at new paths, again from the last; a click on any item acts as one on the strip.
     item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}}));
     ASSERT_EQ(item->items().size(), 2u);
-    EXPECT_EQ(item->items()[1]->path(), kept);
-    EXPECT_TRUE(eventually([&] { return !hostBus.interface()->isServiceRegistered(gone).value(); }));
-    item->show(lookOf({{M::cpu, percent("23")}, {M::memory, percent("41")}, {M::upload, percent("5")}}));
-    ASSERT_EQ(item->items().size(), 3u);
-    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 4; }));
-    EXPECT_EQ(watcher.registered.last(), item->items()[2]->path());
-    EXPECT_FALSE(paths.contains(item->items()[2]->path()));
-    EXPECT_EQ(property(*item->items()[2], "XAyatanaLabel").toString(), "\u21915%");
+    for (const QString& gone : senders) {
+        EXPECT_TRUE(eventually([&] { return !hostBus.interface()->isServiceRegistered(gone).value(); }));
+    }
+    ASSERT_TRUE(eventually([&] { return watcher.registered.size() == 5; }));
+    EXPECT_EQ(watcher.registered.mid(3), (QStringList{item->items()[1]->path(), item->items()[0]->path()}));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(paths.contains(item->items()[i]->path()));
+        EXPECT_EQ(property(*item->items()[i], "Id").toString(), QString("rumo-%1-of-2").arg(i + 1));
+    }
+    EXPECT_EQ(property(*item->items()[1], "XAyatanaLabel").toString(), "MEM 41%");
     QDBusMessage activate = QDBusMessage::createMethodCall(
         item->items()[1]->serviceName(), item->items()[1]->path(), sni::itemInterface, "Activate");
     activate << 5 << 6;

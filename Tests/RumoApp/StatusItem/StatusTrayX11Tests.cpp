@@ -120,6 +120,55 @@ protected:
         return changed(one, three);
     }
 
+    struct Row {
+        QString name;
+        std::vector<MenuBarMetric> metrics;
+    };
+
+    // Which of the square items the tray shows from the left, found by clicking across the bar where it
+    // changed, from the right (where the tray is) until each item answered; a screenshot and a close-up go
+    // to pictures/tray/`name`.
+    std::vector<int> squaresFromLeft(StatusItem& item, const QImage& empty, const QString& name) {
+        QImage shot;
+        QRect box;
+        eventually(
+            [&] {
+                shot = rumo::test::screenshot("tray", name);
+                box = changed(empty, shot);
+                return box.width() >= static_cast<int>(item.items().size()) * 22;
+            },
+            8000);
+        rumo::test::runFor(500);
+        shot = rumo::test::screenshot("tray", name);
+        const QRect around = box.adjusted(-40, -6, 40, 6).intersected(shot.rect());
+        shot.copy(around)
+            .scaled(around.size() * 4)
+            .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/tray/") + name + "-closeup.png");
+        std::optional<int> answered;
+        for (std::size_t i = 0; i < item.items().size(); ++i) {
+            item.items()[i]->onClick = [&answered, i](StatusNotifierItem::Click) {
+                answered = static_cast<int>(i);
+            };
+        }
+        std::vector<std::pair<int, int>> found; // x, item
+        for (int x = box.right() - 4; x > box.left() && found.size() < item.items().size(); x -= 6) {
+            answered.reset();
+            rumo::test::clickAt({x, box.center().y()}, 1);
+            if (eventually([&] { return answered.has_value(); }, 1000) &&
+                std::none_of(found.begin(), found.end(),
+                             [&](const auto& one) { return one.second == *answered; })) {
+                found.emplace_back(x, *answered);
+            }
+        }
+        rumo::test::movePointer({640, 400});
+        std::sort(found.begin(), found.end());
+        std::vector<int> places;
+        for (const auto& one : found) {
+            places.push_back(one.second);
+        }
+        return places;
+    }
+
     std::unique_ptr<StatusItem> makeItem(StatusItem::Layout layout) {
         StatusItem::Parts parts;
         parts.bus = appBus;
@@ -214,4 +263,38 @@ TEST_F(StatusTrayTest, OneSquarePerFigureInXfcePanel) {
         .save(QStringLiteral(RUMO_BINARY_DIR "/pictures/tray/") + "xfce-squares-three-closeup.png");
     ASSERT_TRUE(rumo::test::clickAt(box.center(), 1));
     ASSERT_TRUE(eventually([&] { return activations == 1; }, 5000));
+}
+
+// xfce4-panel orders its items by the Ids it has stored, a new one first, and keeps that order for good. A
+// row that grows from one figure to three, out of alphabetical order, and the row of the next start, whose
+// figures came in another order, show their squares in the settings' order.
+TEST_F(StatusTrayTest, TheSquaresFollowTheSettingsOrderInXfcePanel) {
+    const QImage empty = rumo::test::screenshot("tray", "xfce-order-empty");
+    const std::vector<Row> rows = {
+        {"xfce-order-grown", {M::download, M::cpu, M::memory}},
+        {"xfce-order-next-start", {M::memory, M::download, M::cpu}},
+    };
+    auto item = makeItem(StatusItem::Layout::squarePerFigure);
+    // As a first start has it: the default settings' one figure.
+    item->show(lookOf({{M::cpu, percent("23")}}));
+    ASSERT_TRUE(eventually([&] { return registeredOfOurs(*item) == 1; }, 10000));
+    rumo::test::runFor(1000);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        if (&row != &rows.front()) {
+            item.reset();
+            ASSERT_TRUE(eventually([&] { return registeredItems().isEmpty(); }, 10000));
+            rumo::test::runFor(1000);
+            item = makeItem(StatusItem::Layout::squarePerFigure);
+        }
+        std::vector<std::pair<MenuBarMetric, std::optional<Format::Quantity>>> figures;
+        for (std::size_t i = 0; i < row.metrics.size(); ++i) {
+            figures.emplace_back(row.metrics[i], percent(std::to_string(11 * (i + 1))));
+        }
+        item->show(lookOf(figures));
+        ASSERT_TRUE(eventually([&] { return registeredOfOurs(*item) == 3; }, 10000))
+            << registeredItems().join(' ').toStdString();
+        const std::vector<int> places = squaresFromLeft(*item, empty, row.name);
+        EXPECT_EQ(places, (std::vector<int>{0, 1, 2}));
+    }
 }
