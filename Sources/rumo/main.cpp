@@ -1,7 +1,9 @@
 // Rumo: one running copy per session, an application without a taskbar entry that stays when its last
-// window closes, and the delegate's start-up once the event loop runs. Exits 0, a second copy too; exits 1
-// only when there is no X display to run on.
+// window closes, and the delegate's start-up once the event loop runs. Exits 0, a second copy too, and
+// after --help or --version, which need no display; 2 for an argument it does not know; 1 only when
+// there is no X display to run on (or the usage could not be written).
 #include "RumoApp/App/AppDelegate.h"
+#include "RumoApp/App/CommandLine.h"
 #include "RumoApp/App/LaunchPlatform.h"
 #include "RumoApp/App/QuitSignals.h"
 #include "RumoApp/App/SingleInstance.h"
@@ -15,6 +17,19 @@
 
 int main(int argc, char** argv) {
     using namespace rumo::app;
+    switch (const CommandLine command = readCommandLine({argv + 1, argv + argc}); command.action) {
+    case CommandLine::Action::usage:
+        std::fputs(usageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::version:
+        std::fputs(versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::refuse:
+        std::fprintf(stderr, "rumo: %s (rumo --help lists the options)\n", command.refusal.c_str());
+        return 2;
+    case CommandLine::Action::start:
+        break;
+    }
     if (const auto refusal = prepareLaunch()) {
         std::fprintf(stderr, "%s\n", refusal->c_str());
         return 1;

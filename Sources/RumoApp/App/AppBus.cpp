@@ -55,24 +55,57 @@ std::optional<QString> AppBus::textArgument(const QDBusMessage& message) {
     return arguments.first().toString();
 }
 
+void AppBus::hear(RequestBurst::Kind kind, std::optional<QString> text) {
+    if (burst_.add(kind, std::move(text))) {
+        // Queued behind the requests already delivered, so the burst they make is acted on once.
+        QMetaObject::invokeMethod(this, &AppBus::act, Qt::QueuedConnection);
+    }
+}
+
+void AppBus::act() {
+    using Kind = RequestBurst::Kind;
+    for (RequestBurst::Action& action : burst_.take()) {
+        switch (action.kind) {
+        case Kind::show:
+            onShow(std::move(action.text));
+            break;
+        case Kind::toggle:
+            onToggle();
+            break;
+        case Kind::quit:
+            onQuit();
+            break;
+        case Kind::size:
+            onSize(std::move(action.text));
+            break;
+        case Kind::update:
+            onUpdate();
+            break;
+        case Kind::activate:
+            onActivate();
+            break;
+        }
+    }
+}
+
 void AppBus::show(const QDBusMessage& message) {
-    onShow(textArgument(message));
+    hear(RequestBurst::Kind::show, textArgument(message));
 }
 
 void AppBus::toggle() {
-    onToggle();
+    hear(RequestBurst::Kind::toggle);
 }
 
 void AppBus::quit() {
-    onQuit();
+    hear(RequestBurst::Kind::quit);
 }
 
 void AppBus::size(const QDBusMessage& message) {
-    onSize(textArgument(message));
+    hear(RequestBurst::Kind::size, textArgument(message));
 }
 
 void AppBus::update() {
-    onUpdate();
+    hear(RequestBurst::Kind::update);
 }
 
 ApplicationAdaptor::ApplicationAdaptor(AppBus* bus)
@@ -80,7 +113,7 @@ ApplicationAdaptor::ApplicationAdaptor(AppBus* bus)
     , bus_(bus) {}
 
 void ApplicationAdaptor::Activate(const QVariantMap&) {
-    bus_->onActivate();
+    bus_->hear(RequestBurst::Kind::activate);
 }
 
 } // namespace rumo::app

@@ -11,7 +11,9 @@
 // A show or size whose first argument is not text arrives as none (the size request then does nothing);
 // extra arguments are ignored. The running copy also answers the desktop's org.freedesktop.Application
 // Activate at the same path, a launcher's way of opening it again. Main thread: the callbacks run on the
-// event loop.
+// event loop, once per turn at most for each kind of request (RequestBurst), after the turn's requests.
+
+#include "RumoApp/App/RequestBurst.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -54,6 +56,9 @@ public:
     // The first argument when it is a text; none for a missing or other argument.
     static std::optional<QString> textArgument(const QDBusMessage& message);
 
+    // Takes one request into this turn's burst.
+    void hear(RequestBurst::Kind kind, std::optional<QString> text = std::nullopt);
+
 private slots:
     void show(const QDBusMessage& message);
     void toggle();
@@ -62,9 +67,12 @@ private slots:
     void update();
 
 private:
+    void act();
+
     QDBusConnection connection_;
     bool following_ = false;
     bool exported_ = false;
+    RequestBurst burst_;
 };
 
 // org.freedesktop.Application on the app's object: Activate is the desktop's "open it again".

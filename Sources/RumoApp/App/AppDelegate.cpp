@@ -69,6 +69,14 @@ void AppDelegate::orderFront() {
     if (!panel) {
         return;
     }
+    // The card, the chip and the pop-up close first. Raised again after the panel they would not stay
+    // above it: a window manager restacks the panel when it gets to the request, after our raises.
+    if (panel->isVisible()) {
+        model.canvasView()->dismissHover();
+    }
+    if (control_) {
+        control_->dismiss();
+    }
     panel->bringForward();
 }
 

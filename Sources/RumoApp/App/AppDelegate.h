@@ -96,7 +96,8 @@ public:
     // Launching the running app again (the desktop's Activate): logs, brings the panel forward; false.
     bool applicationShouldHandleReopen();
     void quit();
-    // Shown and in front, without taking focus from the active application.
+    // Shown and in front, without taking focus from the active application; the card, the chip and the
+    // pop-up closed.
     void orderFront();
     void orderOut();
 

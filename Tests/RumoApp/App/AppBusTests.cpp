@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace rumo::app;
 using rumo::test::eventually;
 
@@ -83,15 +85,50 @@ TEST_F(AppBusTest, EachReadmeLineReachesItsCallback) {
 }
 
 // A show or size whose first argument is not text arrives as none; a size text arrives as it was sent,
-// for the size request to parse (it ignores anything but two numbers).
+// for the size request to parse (it ignores anything but two numbers). One at a time: a turn's requests
+// of one kind come as one.
 TEST_F(AppBusTest, ArgumentsOfTheWrongFormArriveAsNone) {
-    sendSignal(bus::path, bus::interface, "size", {640});
-    sendSignal(bus::path, bus::interface, "size");
-    sendSignal(bus::path, bus::interface, "show", {true});
-    sendSignal(bus::path, bus::interface, "size", {QString("640x"), QString("480")});
-    sendSignal(bus::path, bus::interface, "toggle", {QString("extra")});
-    ASSERT_TRUE(eventually([&] { return heard.size() == 5; }));
-    EXPECT_EQ(heard, (std::vector<QString>{"size", "size", "show", "size(640x)", "toggle"}));
+    const struct {
+        QString member;
+        QList<QVariant> arguments;
+        QString heard;
+    } cases[] = {
+        {"size", {640}, "size"},
+        {"size", {}, "size"},
+        {"show", {true}, "show"},
+        {"size", {QString("640x"), QString("480")}, "size(640x)"},
+        {"toggle", {QString("extra")}, "toggle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heard.toStdString());
+        heard.clear();
+        sendSignal(bus::path, bus::interface, c.member, c.arguments);
+        ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
+        EXPECT_EQ(heard, std::vector<QString>{c.heard});
+    }
+}
+
+// A burst from one client, all of it delivered before the app's turn comes: one show, the toggles'
+// parity, the last size, one update and one quit, in the order each kind came first.
+TEST_F(AppBusTest, ABurstComesToOneActionOfEachKind) {
+    for (int i = 0; i < 1000; ++i) {
+        sendSignal(bus::path, bus::interface, "toggle");
+        sendSignal(bus::path, bus::interface, "show");
+        sendSignal(bus::path, bus::interface, "size", {QString("%1x%1").arg(200 + i)});
+        sendSignal(bus::path, bus::interface, "update");
+        sendSignal(bus::path, bus::interface, "quit");
+    }
+    sendSignal(bus::path, bus::interface, "toggle");
+    // Pings that block without a turn of the loop: the daemon answers the sender after it passed the burst
+    // on, and the app's connection reads its answer after the burst.
+    for (QDBusConnection* connection : {&sender, &appBus_}) {
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping");
+        ASSERT_EQ(connection->call(ping, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    }
+    ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
+    rumo::test::runFor(100);
+    EXPECT_EQ(heard, (std::vector<QString>{"toggle", "show", "size(1199x1199)", "update", "quit"}));
 }
 
 TEST_F(AppBusTest, OtherPathsInterfacesAndMembersAreNotHeard) {

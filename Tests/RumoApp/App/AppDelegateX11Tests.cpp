@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QScreen>
 
+#include <functional>
+
 using namespace rumo;
 using rumo::app::AppDefaults;
 using rumo::app::AppDelegate;
@@ -78,6 +80,17 @@ protected:
                  << "mouseup"
                  << "1";
         return drag(commands);
+    }
+    // The desktop's Activate on the app's bus name, as a launcher calls it; finished unless it timed out.
+    QDBusPendingCall activate() {
+        QDBusConnection caller = bus.connect(QStringLiteral("launcher-%1").arg(++connections));
+        QDBusMessage call = QDBusMessage::createMethodCall(app::bus::name, app::bus::path,
+                                                           QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("Activate"));
+        call << QVariantMap();
+        QDBusPendingCall pending = caller.asyncCall(call);
+        test::eventually([&] { return pending.isFinished(); });
+        return pending;
     }
     Rect screen() const {
         const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
@@ -192,15 +205,66 @@ TEST_F(AppDelegateTest, TheDesktopsActivateOpensThePanelAgain) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     ASSERT_EQ(app::claimInstance(*appConnection), app::InstanceClaim::owned);
-    QDBusConnection caller = bus.connect(QStringLiteral("launcher"));
-    QDBusMessage activate = QDBusMessage::createMethodCall(app::bus::name, app::bus::path,
-                                                           QStringLiteral("org.freedesktop.Application"),
-                                                           QStringLiteral("Activate"));
-    activate << QVariantMap();
-    QDBusPendingCall call = caller.asyncCall(activate);
-    ASSERT_TRUE(test::eventually([&] { return call.isFinished(); }));
+    const QDBusPendingCall call = activate();
+    ASSERT_TRUE(call.isFinished());
     EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
     EXPECT_TRUE(log.contains("lifecycle", "show: the app was opened again, panel was shown"));
+}
+
+// A show or an Activate while a process card or the pop-up is open: the panel comes forward and nothing
+// of ours is left mapped under it (before, the raised panel covered its own card until Escape).
+TEST_F(AppDelegateTest, BroughtForwardThePanelLeavesNoCardOrPopUpUnderIt) {
+    launch();
+    ASSERT_TRUE(launchedAndShown());
+    settle();
+    ASSERT_EQ(app::claimInstance(*appConnection), app::InstanceClaim::owned);
+    ui::PanelCanvasView& canvas = *delegate->model.canvasView();
+    const auto openCard = [&] {
+        const ui::ProcessRowsView& rows = canvas.views().rows();
+        ASSERT_FALSE(rows.rows().empty());
+        const Rect row = *rows.frame(rows.rows().begin()->first);
+        const Rect in = rows.layer()->frame();
+        // xdotool's synced move waits for a motion, and there is none to a pointer already there.
+        ASSERT_TRUE(test::movePointer(QPoint(1, 1)));
+        ASSERT_TRUE(
+            test::clickAt(QPoint(int(frame().x + in.x + row.midX()), int(frame().y + in.y + row.midY()))));
+        ASSERT_TRUE(test::exposed(canvas.card()));
+    };
+    const auto below = [&](QWidget& window) {
+        const std::vector<WId> order = test::stackingOrder();
+        const auto at = [&](WId id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+        return at(window.winId()) < at(delegate->panel->winId());
+    };
+    const struct {
+        const char* name; // also the pictures' name
+        std::function<void()> open;
+        std::function<QWidget&()> window;
+        std::function<void()> bringForward;
+    } cases[] = {
+        {"card-then-show", openCard, [&]() -> QWidget& { return canvas.card(); },
+         [&] { sendSignal("show"); }},
+        {"card-then-activate", openCard, [&]() -> QWidget& { return canvas.card(); }, [&] { activate(); }},
+        {"pop-up-then-show",
+         [&] {
+             delegate->showControl({frame().x + 40, frame().y + 40}, std::nullopt);
+             ASSERT_TRUE(delegate->control().isShown());
+         },
+         [&]() -> QWidget& { return delegate->control().window(); }, [&] { sendSignal("show"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(test::eventually([&] { return c.window().isVisible() && !below(c.window()); }));
+        test::runFor(300); // the fade in
+        test::screenshot("app-delegate", QString::fromLatin1(c.name) + "-before");
+        c.bringForward();
+        ASSERT_TRUE(test::eventually([&] { return log.contains("lifecycle", "panel was shown"); }));
+        EXPECT_TRUE(test::eventually([&] { return !c.window().isVisible(); }));
+        test::runFor(200);
+        EXPECT_FALSE(c.window().isVisible() && below(c.window()));
+        test::screenshot("app-delegate", QString::fromLatin1(c.name) + "-after");
+        log.clear();
+    }
 }
 
 TEST_F(AppDelegateTest, ASizeRequestFitsALayoutKeepingTheTopRightCorner) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 
@@ -39,9 +40,9 @@ using rumo::test::eventually;
 // One running copy of the app.
 class App {
 public:
-    App(const QProcessEnvironment& environment) {
+    App(const QProcessEnvironment& environment, const QStringList& arguments = {}) {
         process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(RUMO_APP), {});
+        process_.start(QStringLiteral(RUMO_APP), arguments);
     }
     ~App() {
         if (process_.state() != QProcess::NotRunning) {
@@ -463,6 +464,41 @@ TEST_F(RumoAppTest, WithoutADisplayItSaysItNeedsAGraphicalSession) {
     const QString said = app.log().trimmed();
     EXPECT_TRUE(said.startsWith("Rumo needs a graphical session: ")) << said.toStdString();
     EXPECT_FALSE(said.contains('\n')) << said.toStdString();
+}
+
+// The usage and the version need no display; an argument it does not know is refused in one line. Qt's
+// own options still pass.
+TEST_F(RumoAppTest, ItsCommandLineIsAnsweredWithoutADisplay) {
+    QProcessEnvironment env = environment();
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    const struct {
+        QStringList arguments;
+        int status;
+        QString out; // a pattern of the whole standard output
+        QString err; // a pattern of the whole standard error
+    } cases[] = {
+        {{"--help"}, 0, R"(Usage: rumo \[--help \| --version\][\s\S]*--version[\s\S]*\n)", ""},
+        {{"-platform", "offscreen", "-h"}, 0, R"(Usage: rumo [\s\S]*)", ""},
+        {{"--version"}, 0, R"(rumo \d+\.\d+\.\d+\n)", ""},
+        {{"--bogus"}, 2, "", R"(rumo: unknown option '--bogus' \(rumo --help lists the options\)\n)"},
+        {{"--help=x"}, 2, "", R"(rumo: unknown option '--help=x'[^\n]*\n)"},
+        {{"--display"}, 2, "", R"(rumo: option '--display' needs a value[^\n]*\n)"},
+        {{"/home/me/Rumo.app"}, 2, "", R"(rumo: unexpected argument '/home/me/Rumo.app'[^\n]*\n)"},
+        {{"-reverse", "--bad\nline"}, 2, "", R"(rumo: unknown option '--bad\?line'[^\n]*\n)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        App app(env, c.arguments);
+        ASSERT_TRUE(app.finished());
+        EXPECT_EQ(app.process().exitCode(), c.status);
+        const QString out = QString::fromUtf8(app.process().readAllStandardOutput());
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.out)).match(out).hasMatch())
+            << out.toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(QRegularExpression::anchoredPattern(c.err)).match(app.log()).hasMatch())
+            << app.log().toStdString();
+    }
 }
 
 TEST_F(RumoAppTest, InAWaylandSessionItRunsThroughXWayland) {
