@@ -62,8 +62,22 @@ void AppBus::hear(RequestBurst::Kind kind, std::optional<QString> text) {
     }
 }
 
+void AppBus::hold() {
+    held_ = true;
+}
+
+void AppBus::release() {
+    held_ = false;
+    if (!burst_.empty()) {
+        QMetaObject::invokeMethod(this, &AppBus::act, Qt::QueuedConnection);
+    }
+}
+
 void AppBus::act() {
     using Kind = RequestBurst::Kind;
+    if (held_) {
+        return;
+    }
     for (RequestBurst::Action& action : burst_.take()) {
         switch (action.kind) {
         case Kind::show:

@@ -59,6 +59,11 @@ public:
     // Takes one request into this turn's burst.
     void hear(RequestBurst::Kind kind, std::optional<QString> text = std::nullopt);
 
+    // While held, requests are kept, folded as in one turn, and acted on at release: the app listens from
+    // its first turn, before the panel they act on exists, so nothing sent during the start is lost.
+    void hold();
+    void release();
+
 private slots:
     void show(const QDBusMessage& message);
     void toggle();
@@ -72,6 +77,7 @@ private:
     QDBusConnection connection_;
     bool following_ = false;
     bool exported_ = false;
+    bool held_ = false;
     RequestBurst burst_;
 };
 

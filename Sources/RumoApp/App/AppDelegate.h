@@ -146,6 +146,8 @@ public:
     // --- The environment and the bus requests (App/Environment.cpp)
 
     void observeEnvironment();
+    // The bus requests, followed from the first turn and held until the start has finished.
+    void listenForRequests();
     void environmentChanged();
     // logind's wake: a fresh sampler, then the update check when one is due.
     void didWake();

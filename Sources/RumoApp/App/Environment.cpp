@@ -16,7 +16,11 @@ void AppDelegate::observeEnvironment() {
     sleepWatch->listen();
     screenWatch = std::make_unique<ScreenWatch>();
     screenWatch->onChange = [this] { screensChanged(); };
+}
+
+void AppDelegate::listenForRequests() {
     appBus = std::make_unique<AppBus>(bus_);
+    appBus->hold();
     appBus->onShow = [this](std::optional<QString> from) { showRequested(from); };
     appBus->onToggle = [this] { togglePanel(); };
     appBus->onQuit = [this] { quit(); };

@@ -11,6 +11,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (!ui::panelFamilyResolves()) {
         lifecycleLog().notice(ui::panelFamilyMissing);
     }
+    listenForRequests();
     model.apply(ConfigStore::load(Config{}));
     Pointer::setCursorInBackground(model.config().resizeEdges);
     if (model.config().resizeEdges) {
@@ -35,6 +36,7 @@ void AppDelegate::finishLaunching() {
     placeHalo();
     updateSampling(false);
     startUpdates();
+    appBus->release();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

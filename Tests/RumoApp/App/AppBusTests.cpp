@@ -131,6 +131,22 @@ TEST_F(AppBusTest, ABurstComesToOneActionOfEachKind) {
     EXPECT_EQ(heard, (std::vector<QString>{"toggle", "show", "size(1199x1199)", "update", "quit"}));
 }
 
+TEST_F(AppBusTest, HeldRequestsAreActedOnOnceAtRelease) {
+    signals_.hold();
+    sendSignal(bus::path, bus::interface, "size", {QString("640x480")});
+    sendSignal(bus::path, bus::interface, "show");
+    sendSignal(bus::path, bus::interface, "size", {QString("800x600")});
+    const QDBusMessage ping = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                             "org.freedesktop.DBus.Peer", "Ping");
+    ASSERT_EQ(sender.call(ping, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    rumo::test::runFor(200);
+    EXPECT_TRUE(heard.empty());
+    signals_.release();
+    ASSERT_TRUE(eventually([&] { return !heard.empty(); }));
+    rumo::test::runFor(100);
+    EXPECT_EQ(heard, (std::vector<QString>{"size(800x600)", "show"}));
+}
+
 TEST_F(AppBusTest, OtherPathsInterfacesAndMembersAreNotHeard) {
     sendSignal("/dev/rumo/other", bus::interface, "toggle");
     sendSignal(bus::path, "dev.rumo.other", "toggle");

@@ -7,6 +7,7 @@
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
 #include "RumoApp/PanelWindow/X11Window.h"
+#include "Support/BusRoundTrip.h"
 
 #include <QDBusPendingCall>
 #include <QGuiApplication>
@@ -139,6 +140,17 @@ TEST_F(AppDelegateTest, TheFirstStartLearnsTheShapeWithoutHoldingTheEventLoop) {
     EXPECT_GE(asked->cpu, 2);
 }
 
+TEST_F(AppDelegateTest, ARequestSentWhileTheStartWaitsIsActedOnOnceItHasFinished) {
+    startLaunching();
+    ASSERT_TRUE(delegate->shapeWork.isActive());
+    ASSERT_TRUE(test::roundTrip(*appConnection)); // the app follows the requests from here on
+    sendSignal("toggle");
+    ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
+    ASSERT_TRUE(delegate->panel);
+    // Shown at the start's end, then hidden by the toggle that waited for it.
+    EXPECT_TRUE(test::eventually([&] { return !delegate->panel->isVisible(); }));
+}
+
 TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
     {
         auto settings = app::UserDefaults::open();
@@ -208,7 +220,9 @@ TEST_F(AppDelegateTest, TheDesktopsActivateOpensThePanelAgain) {
     const QDBusPendingCall call = activate();
     ASSERT_TRUE(call.isFinished());
     EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
-    EXPECT_TRUE(log.contains("lifecycle", "show: the app was opened again, panel was shown"));
+    // Acted on at the turn's end, after the answer.
+    EXPECT_TRUE(test::eventually(
+        [&] { return log.contains("lifecycle", "show: the app was opened again, panel was shown"); }));
 }
 
 // A show or an Activate while a process card or the pop-up is open: the panel comes forward and nothing
