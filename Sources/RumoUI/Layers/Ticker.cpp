@@ -2,6 +2,7 @@
 
 #include "RumoUI/Layers/LayerHost.h"
 #include "RumoUI/Layers/MediaClock.h"
+#include "RumoUI/Layers/PixelQuantum.h"
 #include "RumoUI/Layers/Presentation.h"
 #include "RumoUI/Layers/QtGeometry.h"
 
@@ -122,16 +123,22 @@ void Ticker::tick() {
     frameTime_ = mediaTime();
     live_ = false;
     stepLinks();
+    bool painted = false;
     for (LayerHost* host : hosts_) {
         if (!host->isShown()) {
             continue;
         }
         damage_.clear();
+        scale_ = host->pixelsPerUnit();
         collect(*host->root_, QTransform(), true, nullptr, nullptr);
         mergeOverlaps(damage_);
+        painted = painted || !damage_.empty();
         for (const Rect& rect : damage_) {
             host->damage(rect);
         }
+    }
+    if (painted) {
+        ++paintedFrames_;
     }
     bool ranCompletions = !ended_.empty();
     Layer::runEnded(ended_);
@@ -163,12 +170,23 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const
     bool moving = !layer.animations_.empty();
     live_ = live_ || moving;
     visible = visible && !layer.hidden_;
-    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
 
     // A layer that changed or moves damages where it was and where it is now, and so does everything under
-    // it; one rectangle per such subtree.
-    bool affected = group != nullptr || ended || moving || layer.dirty_;
+    // it; one rectangle per such subtree. A move too small to show keeps the values last painted, so the
+    // frame paints nothing of it and any repaint over it draws the same pixels as before.
+    bool affected = group != nullptr || ended || layer.dirty_;
+    const LayerValues& presented = layer.presentedAt(frameTime_);
+    if (!affected && moving) {
+        affected = PixelQuantum::changes(layer, layer.painted_, presented, parent, scale_);
+        if (!affected) {
+            layer.presented_ = layer.painted_;
+        }
+    }
+    if (affected) {
+        layer.painted_ = presented;
+    }
     layer.dirty_ = false;
+    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
     Rect own;
     Rect* target = group;
     if (affected) {

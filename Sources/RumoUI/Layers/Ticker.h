@@ -3,13 +3,16 @@
 // animations or unpainted changes. Each tick removes finished animations (then runs their completions) and
 // asks each shown host to repaint the rectangles of the layers that changed or move, before and after;
 // painting then reads the presentation at the tick's time, so what is painted is what was damaged.
-// Display links (the window glide's frame callback) step on the same ticks.
+// A layer whose animations move it by less than a pixel quantum (PixelQuantum.h) since it was last painted
+// damages nothing; the clock still advances every 16 ms. Display links (the window glide's frame callback)
+// step on the same ticks.
 
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/Layer.h"
 
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -54,6 +57,9 @@ public:
     // The media time the current frame shows: the last tick's while running, else now.
     double frameTime() const;
 
+    // Frames that asked some host to repaint, since the ticker was made.
+    std::uint64_t paintedFrames() const { return paintedFrames_; }
+
     // One frame. The timer calls it; tests call it by hand under a manual clock.
     void tick();
     // Something changed in a shown host: make sure a frame comes.
@@ -86,6 +92,8 @@ private:
     int lastLink_ = 0;
     double frameTime_ = 0;
     bool live_ = false;
+    double scale_ = 2; // device pixels per unit of the host being walked
+    std::uint64_t paintedFrames_ = 0;
     // Kept between frames so a frame allocates nothing of ours.
     std::vector<Layer::Ended> ended_;
     std::vector<Rect> damage_;
