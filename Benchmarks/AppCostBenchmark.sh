@@ -79,8 +79,8 @@ measure() {
   rss="$(rss_kb "$pid") kB"
   for child in $(children "$pid"); do rss="$rss + $(rss_kb "$child") kB"; done
   awk -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$ticks" -v s="$seconds" -v rss="$rss" \
-    'BEGIN { printf "%.2f %.2f %% of a core (X server +%.2f), resident %s\n",
-             100 * t / hz / s, 100 * x / hz / s, 100 * x / hz / s, rss }'
+    'BEGIN { printf "%.2f %.2f %.2f %% of a core (X server +%.2f), resident %s\n",
+             100 * t / hz / s, 100 * x / hz / s, 100 * t / hz / s, 100 * x / hz / s, rss }'
 }
 
 # run_rumo MOTION [VAR=value...]: the app with that motion setting and environment.
