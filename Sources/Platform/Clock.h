@@ -1,6 +1,6 @@
 #pragma once
-// Monotonic time for the stand-in layer: CLOCK_MONOTONIC nanoseconds in production (it stops in suspend,
-// like the other system's absolute time with a 1/1 timebase), a hand-driven clock in tests.
+// Monotonic time for the platform layer's readings and queues: CLOCK_MONOTONIC nanoseconds in production
+// (it stops in suspend, so time asleep is not counted between two readings), a hand-driven clock in tests.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "rumo-helper/Batcher.h"
 
+#include "Platform/Text/DrawnNames.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -17,12 +19,7 @@ void appendNumber(std::string& out, std::uint64_t value) {
 } // namespace
 
 void cleanName(char* name) {
-    for (; *name != 0; ++name) {
-        auto byte = static_cast<unsigned char>(*name);
-        if (byte < 0x20 || byte == 0x7f) {
-            *name = '?';
-        }
-    }
+    name[sys::mendName(name, std::strlen(name))] = 0;
 }
 
 Batcher::Batcher(sys::ProcessTable& table, unsigned fullPass)

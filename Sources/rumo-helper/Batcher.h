@@ -76,7 +76,8 @@ private:
     unsigned sinceFullPass_ = 0;
 };
 
-// Replaces control bytes, so that a name can neither start a line of its own nor end the batch early.
+// Replaces control bytes, so that a name can neither start a line of its own nor end the batch early, and
+// bidirectional controls, so that it draws as itself (zero-terminated, mended in place).
 void cleanName(char* name);
 
 } // namespace rumo::helper

@@ -175,11 +175,12 @@ TEST(Batcher, NamesThatCouldBreakTheLineAreMended) {
               "tab\tcr\rdel\x7f"
               "esc\x1b");
     table.add(4, 0, 20, "with spaces and ünïcode");
+    table.add(5, 0, 10, "\u202Egpj.exe"); // would draw as "exe.jpg"
     Batcher batcher(table);
     run(batcher, 1);
     auto batch = run(batcher, 2);
     EXPECT_EQ(batch.memory, (std::vector<std::string>{"1 0 50 ", "2 0 40 two?lines", "3 0 30 tab?cr?del?esc?",
-                                                      "4 0 20 with spaces and ünïcode"}));
+                                                      "4 0 20 with spaces and ünïcode", "5 0 10 ?gpj.exe"}));
 }
 
 TEST(Batcher, AReaderThatCannotWorkFailsTheBatchInsteadOfLeavingRowsOut) {

@@ -1,21 +1,11 @@
 #include "Platform/Autostart/DesktopEntry.h"
 
+#include "RumoCore/DesktopEntry/DesktopEntryGroup.h"
 #include "RumoCore/Text/Utf8.h"
 
 namespace rumo::sys {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The string escapes every value may carry. An unknown escape is kept as it stands.
 std::string unescaped(std::string_view value) {
@@ -56,31 +46,14 @@ bool quotedSpecial(char c) {
 } // namespace
 
 std::optional<std::map<std::string, std::string>> desktopEntryKeys(std::string_view text) {
-    std::map<std::string, std::string> keys;
-    bool inGroup = false;
-    bool found = false;
-    while (!text.empty()) {
-        auto end = text.find('\n');
-        std::string_view line = trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            inGroup = line == "[Desktop Entry]";
-            found = found || inGroup;
-            continue;
-        }
-        auto equals = line.find('=');
-        if (!inGroup || equals == std::string_view::npos) {
-            continue;
-        }
-        // The first occurrence of a key counts.
-        keys.emplace(std::string(trimmed(line.substr(0, equals))),
-                     std::string(trimmed(line.substr(equals + 1))));
-    }
-    if (!found) {
+    auto lines = desktopEntryGroup(text);
+    if (!lines) {
         return std::nullopt;
+    }
+    std::map<std::string, std::string> keys;
+    for (DesktopEntryLine& line : *lines) {
+        // The first occurrence of a key counts.
+        keys.emplace(std::move(line.key), std::move(line.value));
     }
     return keys;
 }

@@ -1,5 +1,7 @@
 #include "Platform/Log/Log.h"
 
+#include "Platform/Text/DrawnNames.h"
+
 #include <mutex>
 #include <syslog.h>
 
@@ -69,11 +71,19 @@ std::string singleLine(std::string_view text) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 0xF];
-        } else if (rest.starts_with("\u0085") || rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
-            out += rest.starts_with("\u0085")   ? "\\u0085"
-                   : rest.starts_with("\u2028") ? "\\u2028"
-                                                : "\\u2029";
-            i += rest.starts_with("\u0085") ? 1 : 2;
+        } else if (rest.starts_with("\u0085")) {
+            out += "\\u0085";
+            i += 1;
+        } else if (rest.starts_with("\u2028") || rest.starts_with("\u2029") || bidiControlLength(rest) > 0) {
+            // A separator starts a line in a viewer, a bidirectional control reorders the rest of it.
+            // Each is E2 and two continuation bytes, so it lies in U+2000-U+2FFF.
+            const unsigned point = 0x2000 | ((static_cast<unsigned char>(rest[1]) & 0x3F) << 6) |
+                                   (static_cast<unsigned char>(rest[2]) & 0x3F);
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out += hex[(point >> shift) & 0xF];
+            }
+            i += 2;
         } else {
             out += static_cast<char>(c);
         }

@@ -49,8 +49,8 @@ private:
     std::string category_;
 };
 
-// The text with line breaks (CR, LF, NEL, U+2028, U+2029), tabs and the other control characters written
-// as backslash escapes.
+// The text with line breaks (CR, LF, NEL, U+2028, U+2029), tabs, the other control characters and the
+// bidirectional controls (U+202A-U+202E, U+2066-U+2069) written as backslash escapes.
 std::string singleLine(std::string_view text);
 
 } // namespace rumo::sys

@@ -47,6 +47,13 @@ std::string_view field(std::string_view text, std::size_t index) {
     }
 }
 
+// A zombie (Z) or a dead task (X) has already exited, though it still holds its pid and takes signals.
+bool exited(std::string_view stat) {
+    auto paren = stat.rfind(')');
+    return paren != std::string_view::npos && stat.size() > paren + 2 && stat[paren + 1] == ' ' &&
+           (stat[paren + 2] == 'Z' || stat[paren + 2] == 'X');
+}
+
 int pidfdOpen(int pid) {
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
 }
@@ -62,16 +69,20 @@ ProcFacts::ProcFacts(Root root)
     , nanosecondsPerTick_(1'000'000'000ULL /
                           static_cast<std::uint64_t>(std::max(::sysconf(_SC_CLK_TCK), 1L))) {}
 
-std::optional<std::uint64_t> ProcFacts::startTime(int pid) const {
-    if (pid <= 0) {
-        return std::nullopt;
-    }
-    auto stat = root_.read(procPath(pid, "stat"), 4096);
+std::optional<std::string> ProcFacts::stat(int pid) const {
+    return pid > 0 ? root_.read(procPath(pid, "stat"), 4096) : std::nullopt;
+}
+
+std::optional<std::uint64_t> ProcFacts::startTime(const std::optional<std::string>& stat) const {
     auto times = stat ? parseProcStat(*stat) : std::nullopt;
     if (!times || times->startTicks > UINT64_MAX / nanosecondsPerTick_) {
         return std::nullopt;
     }
     return times->startTicks * nanosecondsPerTick_;
+}
+
+std::optional<std::uint64_t> ProcFacts::startTime(int pid) const {
+    return startTime(stat(pid));
 }
 
 std::optional<ProcOwner> ProcFacts::owner(int pid) const {
@@ -120,12 +131,15 @@ SignalOutcome ProcFacts::signal(int pid, std::uint64_t expectedStart, int signal
     }
     // The pidfd names whoever held the pid when it was opened. The expected instance already ran before
     // that, so if the pid still belongs to it now, the pidfd can only name it too.
-    const auto now = startTime(pid);
+    const auto facts = stat(pid);
+    const auto now = startTime(facts);
     SignalOutcome outcome;
     if (!now) {
         outcome = SignalOutcome::gone;
     } else if (*now != expectedStart) {
         outcome = SignalOutcome::replaced;
+    } else if (exited(*facts)) {
+        outcome = SignalOutcome::gone; // the kernel would count the signal as delivered, to no effect
     } else if (pidfdSendSignal(pidfd, signal) == 0) {
         outcome = SignalOutcome::sent;
     } else if (errno == ESRCH) {

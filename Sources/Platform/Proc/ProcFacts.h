@@ -20,7 +20,7 @@ struct ProcOwner {
 
 enum class SignalOutcome {
     sent,
-    gone,         // no such process
+    gone,         // no such process, or one that has exited and waits to be reaped
     replaced,     // the pid now names a process with another start time: nothing was sent
     notPermitted, // the kernel refused (another user's process)
     failed,
@@ -37,10 +37,14 @@ public:
     // The exe link's target; unreadable for other users' processes.
     std::optional<std::string> executablePath(int pid) const;
 
-    // Sends `signal` to pid only if the process holding it now started at `startTime`.
+    // Sends `signal` to pid only if the process holding it now started at `startTime` and has not exited
+    // (a zombie not yet reaped is `gone`).
     SignalOutcome signal(int pid, std::uint64_t startTime, int signal) const;
 
 private:
+    std::optional<std::string> stat(int pid) const;
+    std::optional<std::uint64_t> startTime(const std::optional<std::string>& stat) const;
+
     Root root_;
     std::uint64_t nanosecondsPerTick_;
 };

@@ -1,6 +1,6 @@
 #include "RumoApp/PanelWindow/CursorShield.h"
 
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include <QGuiApplication>
 #include <QScreen>

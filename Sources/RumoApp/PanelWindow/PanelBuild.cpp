@@ -2,7 +2,7 @@
 
 #include "RumoApp/PanelWindow/Screens.h"
 #include "RumoUI/Layers/MediaClock.h"
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "RumoApp/StatusItem/TrayColors.h"
 #include "RumoUI/Theme/Appearance.h"
 
-#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
+#include "RumoUI/Surface/PointBitmap.h"
 #include "RumoUI/Text/Typesetter.h"
 
 #include <QGuiApplication>

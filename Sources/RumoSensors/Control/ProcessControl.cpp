@@ -1,5 +1,6 @@
 #include "RumoSensors/Control/ProcessControl.h"
 
+#include "Platform/Text/DrawnNames.h"
 #include "RumoCore/ProcessControl/ProcessControlPolicy.h"
 
 #include <csignal>
@@ -90,8 +91,10 @@ std::variant<ProcessTarget, ProcessRefusal> ProcessControl::target(const Process
         if (auto refused = refusal(appIdentity)) {
             return *refused;
         }
-        return ProcessTarget{app->localizedName.value_or(sample.name), appIdentity,
-                             ProcessTarget::Kind::app(*sample.appPath)};
+        // The workspace's name for the app is the app's own choice, drawn in the alerts like a row's.
+        std::string name = app->localizedName.value_or(sample.name);
+        sys::mendName(name);
+        return ProcessTarget{std::move(name), appIdentity, ProcessTarget::Kind::app(*sample.appPath)};
     }
     if (!sample.members.empty()) {
         return ProcessRefusal::noMainProcess;

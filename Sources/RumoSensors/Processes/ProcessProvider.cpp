@@ -1,5 +1,6 @@
 #include "RumoSensors/Processes/ProcessProvider.h"
 
+#include "Platform/Text/DrawnNames.h"
 #include "RumoSensors/Processes/HelperProcess.h"
 
 #include <algorithm>
@@ -30,6 +31,18 @@ bool trustedPrivileged(const std::string& path) {
     return ::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && ownedByRootAlone(file) &&
            (file.st_mode & S_ISUID) != 0 && ::lstat(folderOf(path).c_str(), &folder) == 0 &&
            S_ISDIR(folder.st_mode) && ownedByRootAlone(folder);
+}
+
+// Every name a row draws, its own and its members', as it may be drawn: the helper's, including an older
+// helper's, and the bundle name the row took from its executable's path, which may hold any byte.
+std::vector<ProcessSample> drawable(std::vector<ProcessSample> rows) {
+    for (ProcessSample& row : rows) {
+        sys::mendName(row.name);
+        for (ProcessMember& member : row.members) {
+            sys::mendName(member.name);
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -168,7 +181,7 @@ std::vector<ProcessSample> ProcessProvider::samples(const std::vector<HelperRow>
                                        {},
                                        found.start});
     }
-    return ProcessSample::folded(result, sort);
+    return drawable(ProcessSample::folded(result, sort));
 }
 
 Reading<ProcessList> ProcessProvider::legacySample(const HelperBatch& batch, double now) {
@@ -197,7 +210,7 @@ Reading<ProcessList> ProcessProvider::legacySample(const HelperBatch& batch, dou
             rows.resize(static_cast<std::size_t>(std::max(limit_, 0)));
         }
         ProcessList list;
-        list.top = ProcessSample::folded(rows, ProcessSort::cpu);
+        list.top = drawable(ProcessSample::folded(rows, ProcessSort::cpu));
         list.coversAllUsers = privileged_;
         list.helperOutdated = true;
         result = Reading<ProcessList>::of(std::move(list));

@@ -1,10 +1,10 @@
 // Building the face's layers from its state: ring, discs, process rows, list rows.
 #include "RumoUI/Control/ControlFace.h"
 #include "RumoUI/Control/ControlLayout.h"
-#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 #include "RumoUI/Layers/Transaction.h"
 #include "RumoUI/MenuBar/MenuBarPicture.h"
+#include "RumoUI/Surface/PointBitmap.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 #include "RumoUI/Theme/PanelStyle.h"

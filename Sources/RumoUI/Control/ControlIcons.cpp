@@ -1,7 +1,7 @@
 // The disc icons: our own symbols by name, the GPU glyph's mask, and the memory chip drawn here.
 #include "RumoUI/Control/ControlFace.h"
-#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
+#include "RumoUI/Surface/PointBitmap.h"
 
 #include <QPainter>
 #include <QPainterPath>

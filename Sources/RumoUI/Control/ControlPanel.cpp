@@ -1,7 +1,7 @@
 #include "RumoUI/Control/ControlPanel.h"
 
 #include "RumoUI/Control/ControlLayout.h"
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
-// The stand-ins for the other system's event monitors that close the control pop-up.
+// The watchers of input that close the control pop-up when the user goes elsewhere.
 // LocalMonitor sees the application's own input: an application event filter that looks only at events
 // sent to windows, so each press or key is seen once; its handler returning true swallows the event.
-// OutsideMonitor stands in for the global monitor: X11 shows no client the clicks in other programs
+// OutsideMonitor watches the rest of the desktop: X11 shows no client the clicks in other programs
 // without a grab, so "the user went elsewhere" is the application losing the keyboard focus, or the root
 // window's _NET_ACTIVE_WINDOW naming a window that is not ours. A click on the bare desktop that neither
 // moves the focus nor changes the active window goes unseen.

@@ -1,5 +1,5 @@
 #pragma once
-// A tree of layers, the stand-in for the other system's layers. A layer has a model (what was set) and its
+// A tree of layers that the animated views draw with. A layer has a model (what was set) and its
 // animations in insertion order; presentation(layer, t) says what they make of the model at media time t.
 // A change asks the tree's host for a repaint on the ticker's next frame. Main thread only.
 

@@ -2,8 +2,8 @@
 // Draws a layer tree into a QPainter as presented at one media time: backgrounds, contents (cross-faded
 // while a fade runs), each kind's own drawing, then sublayers. Opacity multiplies down the tree, layer by
 // layer. What a layer draws itself, when it is vector work (shapes, text, gradients, rounded backgrounds),
-// is rasterized once in device pixels and composited on later frames, as the other system's layers keep a
-// backing store; it is redrawn when its looks or device scale change, or it comes to rest between pixels.
+// is rasterized once in device pixels and composited on later frames, so a frame that only moves or fades
+// it costs a copy; it is redrawn when its looks or device scale change, or it comes to rest between pixels.
 // A layer with a mask image, or with rounded bounds that clip, is drawn through a buffer of its own and
 // composited with its opacity whole; the (rounded) bounds' coverage is a mask kept between frames.
 

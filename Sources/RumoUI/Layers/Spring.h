@@ -1,6 +1,6 @@
 #pragma once
 // A damped spring, solved in closed form: how much of the way is still to go t seconds after release, and
-// our settling rule (the other system does not document its own): the first moment after which the
+// our settling rule, which gives a spring animation its end: the first moment after which the
 // remaining share stays within 0.1 % of the distance for good.
 
 namespace rumo::ui {

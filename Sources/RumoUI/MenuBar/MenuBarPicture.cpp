@@ -1,8 +1,8 @@
 #include "RumoUI/MenuBar/MenuBarPicture.h"
 
 #include "RumoCore/Model/Clamp.h"
-#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
+#include "RumoUI/Surface/PointBitmap.h"
 #include "RumoUI/Text/Typesetter.h"
 
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "RumoUI/Panel/CardFace.h"
 
 #include "RumoCore/Model/Clamp.h"
-#include "RumoUI/Control/PointBitmap.h"
 #include "RumoUI/Glyphs/GlyphArt.h"
 #include "RumoUI/Layers/Renderer.h"
 #include "RumoUI/Layers/Transaction.h"
 #include "RumoUI/Panel/AppIcons.h"
+#include "RumoUI/Surface/PointBitmap.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/Appearance.h"
 

@@ -1,5 +1,7 @@
 #include "RumoUI/Panel/FileIcons.h"
 
+#include "RumoCore/DesktopEntry/DesktopEntryGroup.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -38,15 +40,13 @@ std::optional<QByteArray> readEntry(const QString& path) {
     return text;
 }
 
-// The first word of an Exec= line, without its quotes.
-std::string firstWord(const QByteArray& exec) {
-    QByteArray line = exec.trimmed();
-    if (line.startsWith('"')) {
-        qsizetype end = line.indexOf('"', 1);
-        return line.mid(1, end < 0 ? -1 : end - 1).toStdString();
+// The first word of an Exec= line, without its quotes (escapes as written).
+std::string firstWord(std::string_view exec) {
+    if (exec.starts_with('"')) {
+        const auto end = exec.find('"', 1);
+        return std::string(exec.substr(1, end == std::string_view::npos ? end : end - 1));
     }
-    qsizetype space = line.indexOf(' ');
-    return line.left(space < 0 ? line.size() : space).toStdString();
+    return std::string(exec.substr(0, exec.find(' ')));
 }
 
 bool lies(const std::string& program, const std::string& path) {
@@ -75,26 +75,17 @@ bool DesktopFileIcons::exists(const std::string& path) {
 }
 
 std::optional<DesktopFileIcons::Entry> DesktopFileIcons::parse(const QByteArray& text) {
-    bool inEntry = false;
+    // Trimmed of every ASCII space, and the last of a repeated key counts.
+    auto lines = desktopEntryGroup(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                                   " \t\n\v\f\r");
     std::string exec, tryExec, icon;
-    for (const QByteArray& raw : text.split('\n')) {
-        QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        qsizetype equals = line.indexOf('=');
-        if (!inEntry || equals < 0) {
-            continue;
-        }
-        QByteArray key = line.left(equals).trimmed();
-        QByteArray value = line.mid(equals + 1).trimmed();
-        if (key == "Exec") {
-            exec = firstWord(value);
-        } else if (key == "TryExec") {
-            tryExec = value.toStdString();
-        } else if (key == "Icon") {
-            icon = value.toStdString();
+    for (const DesktopEntryLine& line : lines.value_or(std::vector<DesktopEntryLine>{})) {
+        if (line.key == "Exec") {
+            exec = firstWord(line.value);
+        } else if (line.key == "TryExec") {
+            tryExec = line.value;
+        } else if (line.key == "Icon") {
+            icon = line.value;
         }
     }
     std::string program = tryExec.empty() ? exec : tryExec;

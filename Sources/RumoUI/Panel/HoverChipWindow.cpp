@@ -1,7 +1,7 @@
 #include "RumoUI/Panel/HoverChipWindow.h"
 
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/HoverChip.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/PanelStyle.h"

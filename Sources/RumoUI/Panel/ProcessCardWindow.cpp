@@ -1,7 +1,7 @@
 #include "RumoUI/Panel/ProcessCardWindow.h"
 
 #include "RumoUI/Layers/Transaction.h"
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include <QGuiApplication>
 #include <QScreen>

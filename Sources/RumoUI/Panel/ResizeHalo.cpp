@@ -1,6 +1,6 @@
 #include "RumoUI/Panel/ResizeHalo.h"
 
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 namespace rumo::ui {
 

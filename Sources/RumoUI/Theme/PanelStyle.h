@@ -43,8 +43,8 @@ struct PanelStyle {
     // Core group `group` of `of`: the performance colour mixed toward the efficiency colour, evenly by group.
     DynamicColor coreColor(int group, int of) const;
 
-    // The counterpart of the other system's dynamic colour: the dark value under a dark appearance, the
-    // light one under any other.
+    // A colour that follows the appearance: the dark value under a dark appearance, the light one under
+    // any other.
     static constexpr DynamicColor dynamic(std::uint32_t light, std::uint32_t dark, double lightAlpha = 1,
                                           double darkAlpha = 1) {
         return {{light, lightAlpha}, {dark, darkAlpha}};

@@ -17,6 +17,11 @@ TEST(Log, TextBecomesOneLine) {
              {std::string("nul\0bell\a esc\x1B del\x7F", 19), "nul\\x00bell\\x07 esc\\x1B del\\x7F"},
              {"next\u0085line\u2028separator\u2029paragraph",
               "next\\u0085line\\u2028separator\\u2029paragraph"},
+             {"\u202Egpj.exe \u202A\u202B\u202C\u202D \u2066\u2067\u2068\u2069",
+              "\\u202Egpj.exe \\u202A\\u202B\\u202C\\u202D \\u2066\\u2067\\u2068\\u2069"},
+             // Their neighbours stay as they are: dashes, quotes, the marks, and a cut sequence.
+             {"\u2029\u2010\u201C\u2065\u206A\u200E\u200F\u061C\xE2\x80",
+              "\\u2029\u2010\u201C\u2065\u206A\u200E\u200F\u061C\xE2\x80"},
              {"\n", "\\n"},
              {"", ""},
          }) {

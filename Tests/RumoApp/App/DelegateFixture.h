@@ -5,7 +5,7 @@
 // keep the sampler going when the panel is hidden or covered. Real-window suites only.
 
 #include "RumoApp/App/AppDelegate.h"
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 #include "Support/PrivateBus.h"

@@ -186,10 +186,11 @@ protected:
         s.startTime = sys::ProcFacts(sys::Root::system()).startTime(child);
         return s;
     }
-    // The signal that ended the child, or 0 while it runs.
-    int endedBy() {
+    // The signal that ended the child, or 0 while it runs after `tries` looks 10 ms apart. Reaping
+    // tells: a killed child that is not yet reaped still takes kill(child, 0).
+    int endedBy(int tries = 200) {
         int status = 0;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < tries; ++i) {
             if (::waitpid(child, &status, WNOHANG) == child) {
                 child = 0;
                 return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
@@ -212,7 +213,7 @@ TEST_F(LiveEnding, ConfirmationsNameTheSignalAndCancelIsTheDefault) {
                            "PID " + std::to_string(child) + "\nThe process is asked to stop (SIGTERM).",
                            {"Cancel", "End"},
                            1}));
-    EXPECT_EQ(::kill(child, 0), 0) << "Cancel ends nothing";
+    EXPECT_EQ(endedBy(30), 0) << "Cancel ends nothing";
     ending.end(false);
     EXPECT_EQ(alerts.shown.size(), 1u) << "the target went with the first request";
 
@@ -253,6 +254,19 @@ TEST_F(LiveEnding, AProcessThatExitedDuringTheConfirmationIsReportedGone) {
     EXPECT_EQ(alerts.shown[1].message, "\u201Csleep\u201D was not ended");
     EXPECT_EQ(alerts.shown[1].informative, "It has already exited.");
     EXPECT_EQ(alerts.shown[1].buttons, std::vector<std::string>{"OK"});
+}
+
+TEST_F(LiveEnding, AZombieIsReportedGoneThoughItStillTakesSignals) {
+    Language english(rumo::Language::en);
+    ending.context(row());
+    ::kill(child, SIGKILL);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0); // exited; reaped at the end
+    alerts.script = {{1, {}}, {0, {}}};
+    ending.end(false);
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.shown[1].message, "\u201Csleep\u201D was not ended");
+    EXPECT_EQ(alerts.shown[1].informative, "It has already exited.");
 }
 
 TEST(MessageBoxPresenter, ShowsTheTextsAsPlainTextWithCancelAsTheDefault) {

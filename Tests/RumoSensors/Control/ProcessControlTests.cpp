@@ -131,6 +131,10 @@ TEST(ProcessControl, BundleRowsAimAtTheRunningApplicationItself) {
 
     EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app", two))), app);
 
+    apps.apps[1].localizedName = "Suite\u202Eorp";
+    EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app"))).name, "Suite?orp")
+        << "the name an app gives itself draws as it is";
+
     apps.apps[1].localizedName.reset();
     EXPECT_EQ(std::get<ProcessTarget>(control.target(sample(304, 5004, "/opt/Suite.app"))).name, "row 304");
 
@@ -351,6 +355,23 @@ TEST(RealProcess, AnExitedProcessIsGoneEvenWhenStaleFactsSayOtherwise) {
     EXPECT_EQ(sys::ProcFacts(proc.root()).signal(pid, start, SIGTERM), sys::SignalOutcome::gone);
     EXPECT_EQ(ProcessControl::system().end({"sleep", {pid, start}, ProcessTarget::Kind::process()}, false),
               ProcessRefusal::gone);
+}
+
+TEST(RealProcess, AZombieHasAlreadyExitedThoughItStillTakesSignals) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    Child zombie(pid); // reaped only when the test ends
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, pid, &info, WEXITED | WNOWAIT), 0);
+    const ProcessIdentity identity{pid, realStart(pid)};
+    ASSERT_NE(identity.startTime, 0u);
+    for (bool force : {false, true}) {
+        EXPECT_EQ(ProcessControl::system().end({"zombie", identity, ProcessTarget::Kind::process()}, force),
+                  ProcessRefusal::gone)
+            << force;
+    }
 }
 
 TEST(RealProcess, ASignalTheSystemDoesNotTakeFails) {

@@ -177,6 +177,43 @@ TEST(ProcessProvider, TheHeaderlessHelperIsMeasuredOverTheCallersUptime) {
     EXPECT_TRUE(list->helperOutdated);
 }
 
+TEST(ProcessProvider, NamesThatWouldDrawAsOthersAreMendedWhateverHelperSentThem) {
+    // A helper that mends nothing, a process named to draw as "exe.jpg", and an app whose bundle folder
+    // holds a control byte and an override.
+    const std::string rows = "10 0 30 \u202Egpj.exe\n"
+                             "20 0 20 a\u2066b\n"
+                             "21 0 10 c\x1B\n";
+    struct Case {
+        const char* helper;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"current", firstBatch, "rumo-helper 4 1000000000\n" + rows + "memory\n\n"},
+        {"headerless", rows + "\n", rows + "\n"},
+    };
+    for (const auto& c : cases) {
+        ScriptedHelper helper;
+        for (const char* pid : {"20", "21"}) {
+            helper.tree().write(std::string("proc/") + pid + "/stat", "");
+            std::filesystem::create_symlink("/opt/\u202Eevil\t.app/Contents/MacOS/run",
+                                            helper.tree().path() + "/proc/" + pid + "/exe");
+        }
+        helper.batch(1, c.first);
+        helper.batch(2, c.second);
+        auto provider = helper.provider();
+        provider.sample(1);
+        auto list = provider.sample(2).value();
+        ASSERT_TRUE(list) << c.helper;
+        ASSERT_EQ(list->top.size(), 2u) << c.helper;
+        EXPECT_EQ(list->top[0].name, "?gpj.exe") << c.helper;
+        EXPECT_EQ(list->top[1].name, "?evil?") << c.helper;
+        EXPECT_EQ(list->top[1].members, (std::vector<ProcessMember>{{"a?b", 0, 20}, {"c?", 0, 10}}))
+            << c.helper;
+        EXPECT_EQ(list->top[1].appPath, "/opt/\u202Eevil\t.app") << c.helper; // still finds its icon
+    }
+}
+
 TEST(ProcessProvider, KeepsOnlyTheLimitOfEachListBeforeFolding) {
     ScriptedHelper helper;
     std::string batch = "rumo-helper 4 1000000000\n";

@@ -118,6 +118,18 @@ TEST(DesktopFileIcons, ReadsTheProgramAndIconOfTheDesktopEntryGroupOnly) {
     EXPECT_FALSE(DesktopFileIcons::parse("[Desktop Entry]\nIcon=a\nName=b\n")); // no program
 }
 
+TEST(DesktopFileIcons, TheLastOfARepeatedKeyCountsAndEveryAsciiSpaceIsTrimmed) {
+    auto entry = DesktopFileIcons::parse("\v[Desktop Entry]\f\nIcon=first\nIcon[de]=localised\n"
+                                         "\fExec\v=\v\"/opt/a\\sb\" %U\nExec=/b c\n\vIcon = last\f\n");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->program, "/b");
+    EXPECT_EQ(entry->icon, "last");
+    auto quoted = DesktopFileIcons::parse("[Desktop Entry]\nExec=\"/opt/a\\sb\" %U\nIcon=a\n");
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->program, "/opt/a\\sb");                                           // escapes as written
+    EXPECT_FALSE(DesktopFileIcons::parse("[Desktop Entry]\nExec=/a\nIcon=a\nIcon=\n")); // emptied again
+}
+
 TEST(DesktopFileIcons, AnEntryWhoseProgramLiesInTheBundleGivesItsIcon) {
     rumo::testing::TemporaryFolder folder;
     std::string root = folder.path().string();

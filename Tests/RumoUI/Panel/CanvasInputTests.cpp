@@ -8,7 +8,7 @@
 #include "RumoCore/Model/Snapshot.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Layers/Ticker.h"
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include "Support/RecordingCursor.h"
 

@@ -1,6 +1,6 @@
 // Attaching, fitting and detaching the halo on the offscreen platform, with the compositor's answer fixed.
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/ResizeHalo.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The halo on a real X server (an Xvfb of this program's own): the compositor question, where the window
 // lands and in which stacking order, the pointer through xdotool, and a screenshot to look at.
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/ResizeHalo.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include "Support/RealWindows.h"
 

@@ -1,9 +1,9 @@
 // The hover chip offscreen: its text from the region under the pointer, its size over the fake measurer,
 // where it stands at the screen's edges, and how its window follows the pointer and takes new texts.
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/HoverChip.h"
 #include "RumoUI/Panel/HoverChipWindow.h"
 #include "RumoUI/Strings/Strings.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/PanelStyle.h"
 

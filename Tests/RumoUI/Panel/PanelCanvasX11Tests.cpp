@@ -5,10 +5,10 @@
 // panel with the chip, with the card and with the buttons go to pictures/canvas/.
 #include "RumoCore/Config/Config.h"
 #include "RumoCore/Model/Snapshot.h"
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Panel/PanelModel.h"
 #include "RumoUI/Strings/Strings.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 

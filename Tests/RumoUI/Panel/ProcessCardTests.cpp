@@ -7,13 +7,13 @@
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Panel/AppIcons.h"
 #include "RumoUI/Panel/CardFace.h"
-#include "RumoUI/Panel/Compositor.h"
-#include "RumoUI/Panel/ProcessCardPicture.h"
 #include "RumoUI/Panel/ProcessCardWindow.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/Theme/Appearance.h"
 
 #include "Support/FakeMeasurer.h"
+#include "Support/ProcessCardPicture.h"
 
 #include <QDir>
 #include <QScreen>
@@ -363,7 +363,7 @@ protected:
 };
 
 TEST_F(CardPicture, IsExactlyItsFittingSizeInThePalette) {
-    auto view = ProcessCardPicture::view(card("Safari", 3), PaletteID::warm);
+    auto view = rumo::testing::ProcessCardPicture::view(card("Safari", 3), PaletteID::warm);
     EXPECT_EQ(view->size(), QSize(int(view->fittingCardSize().width), 153));
     EXPECT_EQ(view->style(), (PanelStyle{1, PaletteID::warm, true, 1}));
     EXPECT_FALSE(view->isVisible());
@@ -374,7 +374,7 @@ TEST_F(CardPicture, BackgroundEdgeGlyphDiscAndRingsAtAFewPixels) {
     ProcessCard c = card("Safari", 2);
     c.cpuShare = 1.5;     // a full ring
     c.memoryShare = -0.2; // no ring
-    auto view = ProcessCardPicture::view(c, PaletteID::sea);
+    auto view = rumo::testing::ProcessCardPicture::view(c, PaletteID::sea);
     const QImage image = view->image(2);
     save(image, "card-light");
     const CardFace::Layout layout = CardFace::layout(c);
@@ -409,7 +409,7 @@ TEST_F(CardPicture, AnAppShowsItsIconAndThePaletteColoursTheCpuRing) {
     c.appPath = "/Applications/Red.app";
     c.cpuShare = 1;
     for (PaletteID palette : {PaletteID::sea, PaletteID::warm}) {
-        auto view = ProcessCardPicture::view(c, palette);
+        auto view = rumo::testing::ProcessCardPicture::view(c, palette);
         const QImage image = view->image(2);
         EXPECT_TRUE(near(at(image, {29, 29}), QColor(Qt::red)));
         EXPECT_TRUE(near(at(image, {15, 15}), QColor(Qt::red)));
@@ -423,7 +423,7 @@ TEST_F(CardPicture, TheDarkAppearanceRedrawsTheFace) {
     auto source = std::make_unique<FixedAppearance>(ColorScheme::light);
     FixedAppearance* appearance = source.get();
     Appearance::shared().setSource(std::move(source));
-    auto view = ProcessCardPicture::view(card("Terminal", 2), PaletteID::sea);
+    auto view = rumo::testing::ProcessCardPicture::view(card("Terminal", 2), PaletteID::sea);
     const std::size_t drawn = view->picturesDrawn();
     appearance->set(ColorScheme::dark);
     EXPECT_EQ(view->picturesDrawn(), drawn + 1);

@@ -3,13 +3,13 @@
 // the keyboard, Escape and another program closing the card, following the panel, and screenshots of the
 // panel with the card and with the chip in both appearances.
 #include "RumoUI/Layers/LayerWidget.h"
-#include "RumoUI/Panel/Compositor.h"
 #include "RumoUI/Panel/HoverChip.h"
 #include "RumoUI/Panel/HoverChipWindow.h"
 #include "RumoUI/Panel/ProcessCardTriggers.h"
 #include "RumoUI/Panel/ProcessCardWindow.h"
 #include "RumoUI/Panel/ProcessRowsView.h"
 #include "RumoUI/Strings/Strings.h"
+#include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 

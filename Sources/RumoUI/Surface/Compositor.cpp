@@ -1,4 +1,4 @@
-#include "RumoUI/Panel/Compositor.h"
+#include "RumoUI/Surface/Compositor.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -1,4 +1,4 @@
-#include "RumoUI/Control/PointBitmap.h"
+#include "RumoUI/Surface/PointBitmap.h"
 
 #include <QColorSpace>
 

@@ -7,14 +7,14 @@
 
 #include <memory>
 
-namespace rumo::ui {
+namespace rumo::testing {
 
 struct ProcessCardPicture {
     ProcessCardPicture() = delete;
 
     // A new face showing the card in that palette (scale 1, motion on, a 1 s interval), exactly its
     // fitting size, in no window.
-    static std::unique_ptr<CardFace> view(const ProcessCard& card, PaletteID palette);
+    static std::unique_ptr<ui::CardFace> view(const ui::ProcessCard& card, PaletteID palette);
 };
 
-} // namespace rumo::ui
+} // namespace rumo::testing
