@@ -157,7 +157,8 @@ struct Panel {
 
 // Frames painted per simulated second since `before`, over `frames` frames.
 double paintedPerSecond(const Panel& panel, std::uint64_t before, std::int64_t frames) {
-    return frames > 0 ? static_cast<double>(panel.ticker.paintedFrames() - before) / (frames * frameSeconds)
+    return frames > 0 ? static_cast<double>(panel.ticker.paintedFrames() - before) /
+                            (static_cast<double>(frames) * frameSeconds)
                       : 0;
 }
 
