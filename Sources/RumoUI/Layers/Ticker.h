@@ -4,8 +4,9 @@
 // asks each shown host to repaint the rectangles of the layers that changed or move, before and after;
 // painting then reads the presentation at the tick's time, so what is painted is what was damaged.
 // A layer whose animations move it by less than a pixel quantum (PixelQuantum.h) since it was last painted
-// damages nothing; the clock still advances every 16 ms. Display links (the window glide's frame callback)
-// step on the same ticks.
+// damages nothing; the clock still advances every 16 ms. When a frame paints, every layer that has moved at
+// all since its last painted frame is painted up to date in it. Display links (the window glide's frame
+// callback) step on the same ticks.
 
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/Layer.h"
@@ -80,8 +81,10 @@ private:
     void attach(LayerHost* host);
     void detach(LayerHost* host);
     // Walks a subtree at the frame time: finished animations out, damage of what changed or moves in,
-    // within `clip` (the bounds of clipping layers above, host coordinates) when there is one.
-    void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group);
+    // within `clip` (the bounds of clipping layers above, host coordinates) when there is one. A move under
+    // the pixel quantum damages nothing unless `catchUp`, the second walk of a frame that paints.
+    void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group,
+                 bool catchUp);
     bool hasWork() const;
     // Animations or unpainted changes anywhere in the subtree.
     static bool busy(const Layer& layer);
@@ -97,6 +100,7 @@ private:
     // Kept between frames so a frame allocates nothing of ours.
     std::vector<Layer::Ended> ended_;
     std::vector<Rect> damage_;
+    std::vector<Layer*> lagging_; // moved by less than the quantum in this frame's first walk
 };
 
 } // namespace rumo::ui

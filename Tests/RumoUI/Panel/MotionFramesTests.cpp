@@ -329,3 +329,33 @@ TEST_F(MotionFrames, ReduceMotionsCrossFadesPaintEveryFrame) {
     EXPECT_GT(ticks, 3);
     EXPECT_EQ(host.frames - before, ticks);
 }
+
+TEST_F(MotionFrames, ASlidingFillRepaintsTheBandOverItsTopNotTheWholeBar) {
+    Ticker ticker;
+    RecordingHost host(ticker);
+    CoreBarsView bars;
+    host.root().addSublayer(bars.layer());
+    bars.setBackingScale(2);
+    {
+        Transaction still;
+        still.setDisableActions(true);
+        bars.layer()->setFrame({0, 0, 20, 48});
+    }
+    host.setShown(true);
+    auto show = [&](double usage) {
+        bars.update({{0, 0, 20, 48}, {core(usage)}, false, 4, 6, std::nullopt}, style);
+    };
+    show(0.2);
+    ticker.tick();
+    show(0.7);
+    ticker.tick(); // the new value's own frame
+    host.invalidated.clear();
+    while (ticker.isRunning()) {
+        clock.advance(Ticker::intervalMs / 1000.0);
+        ticker.tick();
+    }
+    ASSERT_FALSE(host.invalidated.empty());
+    for (const Rect& rect : host.invalidated) {
+        EXPECT_LT(rect.height, 48.0 / 2) << rect.y;
+    }
+}
