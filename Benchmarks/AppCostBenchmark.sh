@@ -2,9 +2,12 @@
 # What the whole app costs as a user pays for it: the optimised rumo with its panel shown and the default
 # settings (1 s interval) under an Xvfb of its own, for SECONDS_PER_RUN seconds (60 by default), once at this
 # machine's process count and once with 1,000 more sleeping processes. Measured: the CPU time of rumo and
-# rumo-helper as a share of one core, and their resident memory. In the same run, alternating with rumo
-# (motion off, then on), htop at a 1 s delay in tmux is measured the same way; the ratios close the output.
-# Run by hand, not in CI: Benchmarks/AppCostBenchmark.sh
+# rumo-helper as a share of one core, the X server's CPU time over the same window (what drawing the panel
+# costs it), and their resident memory. In the same run, alternating with rumo (motion off, then on, then on
+# without Qt's shared-memory images), htop at a 1 s delay and btop at 1000 ms, each in tmux, are measured
+# the same way (the programs alone, not the tmux server that draws them); the ratios and the aims close
+# each round. RUMO=path measures another build of rumo (with its helper beside it), for a figure before a
+# change. Run by hand, not in CI: Benchmarks/AppCostBenchmark.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${SECONDS_PER_RUN:-60}
@@ -13,18 +16,26 @@ extra=1000
 
 if [ "${1:-}" != --inner ]; then
   scripts/setup
-  if ! command -v htop >/dev/null; then
+  if ! command -v htop >/dev/null || ! command -v btop >/dev/null || ! command -v tmux >/dev/null; then
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends htop tmux >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends htop btop tmux >/dev/null
   fi
   command -v tmux >/dev/null || { echo "tmux is needed" >&2; exit 1; }
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUMO_TESTS=OFF -DRUMO_BENCHMARKS=OFF >/dev/null
-  cmake --build build/release --target rumo >/dev/null
+  if [ -z "${RUMO:-}" ]; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUMO_TESTS=OFF >/dev/null
+    cmake --build build/release --target rumo rumo-helper >/dev/null
+  fi
   exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" dbus-run-session -- "$0" --inner
 fi
 
 ticks=$(getconf CLK_TCK)
+rumo=${RUMO:-build/release/Sources/rumo/rumo}
+# This display's server: xvfb-run started it for us alone.
+xserver=""
+for pid in $(pgrep -x Xvfb || true); do
+  if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q -- " ${DISPLAY} "; then xserver=$pid; fi
+done
 home=$(mktemp -d /tmp/rumo-bench-XXXXXX)
 sleepers=()
 cleanup() {
@@ -56,25 +67,30 @@ tree_ticks() {
   echo "$total"
 }
 
-# Measures one pid's tree over the window; prints "share-of-a-core rss-of-each".
+# Measures one pid's tree and the X server over the window; prints "share-of-a-core x-share rss-of-each".
 measure() {
-  local pid=$1 before after rss
+  local pid=$1 before after xbefore xafter rss
   sleep "$warmup"
   before=$(tree_ticks "$pid")
+  xbefore=$(cpu_ticks "$xserver")
   sleep "$seconds"
   after=$(tree_ticks "$pid")
+  xafter=$(cpu_ticks "$xserver")
   rss="$(rss_kb "$pid") kB"
   for child in $(children "$pid"); do rss="$rss + $(rss_kb "$child") kB"; done
-  awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v rss="$rss" \
-    'BEGIN { printf "%.2f %% of a core, resident %s\n", 100 * t / hz / s, rss }'
+  awk -v t=$((after - before)) -v x=$((xafter - xbefore)) -v hz="$ticks" -v s="$seconds" -v rss="$rss" \
+    'BEGIN { printf "%.2f %.2f %.2f %% of a core (X server +%.2f), resident %s\n",
+             100 * t / hz / s, 100 * x / hz / s, 100 * t / hz / s, 100 * x / hz / s, rss }'
 }
 
+# run_rumo MOTION [VAR=value...]: the app with that motion setting and environment.
 run_rumo() {
   local motion=$1
+  shift
   mkdir -p "$home/.config/rumo"
   rm -rf "$home/.local/state/rumo"
   printf '{ motion: %s }\n' "$motion" > "$home/.config/rumo/config.json5"
-  HOME=$home build/release/Sources/rumo/rumo 2>/dev/null &
+  env HOME="$home" "$@" "$rumo" 2>/dev/null &
   local pid=$!
   for _ in $(seq 1 100); do
     xdotool search --onlyvisible --name '^Rumo$' >/dev/null 2>&1 && break
@@ -91,17 +107,19 @@ run_rumo() {
   echo "$result"
 }
 
-run_htop() {
-  tmux new-session -d -s rumo-bench -x 200 -y 60 "htop -d 10"
-  # The pane's shell becomes htop a moment later; nothing else here runs one.
+# run_top NAME COMMAND: a terminal monitor in a tmux pane of its own.
+run_top() {
+  local name=$1 command=$2
+  tmux new-session -d -s rumo-bench -x 200 -y 60 "$command"
+  # The pane's shell becomes the program a moment later; the newest of that name is ours.
   local pid=""
   for _ in $(seq 1 100); do
-    pid=$(pgrep -x -n htop || true)
+    pid=$(pgrep -x -n "$name" || true)
     [ -n "$pid" ] && break
     sleep 0.05
   done
   if [ -z "$pid" ]; then
-    echo "htop did not start" >&2
+    echo "$name did not start" >&2
     exit 1
   fi
   local result
@@ -110,23 +128,37 @@ run_htop() {
   echo "$result"
 }
 
-share() { echo "$1" | awk '{ print $1 }'; }
+# The whole share, the X server's included; the measurement's readable part.
+share() { echo "$1" | awk '{ print $1 + $2 }'; }
+said() { echo "$1" | cut -d' ' -f3-; }
+
+mkdir -p "$home/.config/btop"
+printf 'update_ms = 1000\n' > "$home/.config/btop/btop.conf"
 
 round() {
   local label=$1
   echo "== $label: $(process_count) processes"
-  local off htop on
-  off=$(run_rumo false); echo "rumo, motion off:  $off"
-  htop=$(run_htop);      echo "htop -d 10:        $htop"
-  on=$(run_rumo true);   echo "rumo, motion on:   $on"
-  awk -v off="$(share "$off")" -v on="$(share "$on")" -v h="$(share "$htop")" 'BEGIN {
-    if (h > 0) printf "ratio to htop: motion off %.2f, motion on %.2f\n", off / h, on / h }'
+  local off htop on btop noshm
+  off=$(run_rumo false);                    echo "rumo, motion off:           $(said "$off")"
+  htop=$(run_top htop "htop -d 10");        echo "htop -d 10:                 $(said "$htop")"
+  on=$(run_rumo true);                      echo "rumo, motion on:            $(said "$on")"
+  btop=$(run_top btop "HOME=$home btop");   echo "btop 1000 ms:               $(said "$btop")"
+  noshm=$(run_rumo true QT_XCB_NO_MITSHM=1); echo "rumo, motion on, no MITSHM: $(said "$noshm")"
+  awk -v off="$(share "$off")" -v on="$(share "$on")" -v noshm="$(share "$noshm")" -v h="$(share "$htop")" \
+    -v b="$(share "$btop")" -v base="$2" 'BEGIN {
+    cheaper = (h < b) ? h : b
+    if (h > 0 && b > 0) {
+      printf "with the X server, to htop: motion off %.2f, on %.2f (no MITSHM %.2f)\n", off / h, on / h, noshm / h
+      printf "with the X server, to btop: motion off %.2f, on %.2f (no MITSHM %.2f)\n", off / b, on / b, noshm / b
+      if (base) printf "aim: motion on at most 1.0 x the cheaper of htop and btop: %.2f\n", on / cheaper
+      else printf "aim: motion on at most 0.5 x htop: %.2f\n", on / h
+    } }'
 }
 
 echo "$(nproc) cores, ${seconds} s per run after ${warmup} s of warm-up, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-round "this machine"
+round "this machine" 1
 for _ in $(seq 1 "$extra"); do
   sleep 100000 &
   sleepers+=($!)
 done
-round "with $extra sleeping processes more"
+round "with $extra sleeping processes more" 0

@@ -8,6 +8,9 @@
 //               views' updates for the new sample
 //   tickOnly    the ticker's frame alone
 //   update      the views' updates for one new sample alone
+//   stillFrame  a tick of the same panel once its follows have ended and no sample comes
+// Counter `painted/s`: the ticker's frames that asked for a repaint, per simulated second (a frame that
+// would change no pixel is not painted). Aim: well under 20 in motion, 0 still.
 //
 //   bench_LayerFrameBenchmark [google benchmark flags]
 //
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -151,13 +155,26 @@ struct Panel {
     }
 };
 
+// Frames painted per simulated second since `before`, over `frames` frames.
+double paintedPerSecond(const Panel& panel, std::uint64_t before, std::int64_t frames) {
+    return frames > 0 ? static_cast<double>(panel.ticker.paintedFrames() - before) /
+                            (static_cast<double>(frames) * frameSeconds)
+                      : 0;
+}
+
 void frame(benchmark::State& state) {
     Panel panel;
+    for (int i = 0; i < 300; ++i) { // past the first follows, so they overlap as at steady state
+        panel.advance();
+        panel.frame();
+    }
+    const std::uint64_t before = panel.ticker.paintedFrames();
     for (auto _ : state) {
         panel.advance();
         panel.frame();
         benchmark::DoNotOptimize(panel.bitmap.constBits());
     }
+    state.counters["painted/s"] = paintedPerSecond(panel, before, state.iterations());
     state.counters["rects"] = static_cast<double>(panel.host.damaged.size());
     if (const char* path = std::getenv("RUMO_FRAME_PICTURE")) {
         panel.bitmap.save(path); // what the last frame left in the bitmap, for people to look at
@@ -187,6 +204,21 @@ void update(benchmark::State& state) {
     }
 }
 BENCHMARK(update)->Unit(benchmark::kMicrosecond);
+
+void stillFrame(benchmark::State& state) {
+    Panel panel;
+    for (int i = 0; i < 300; ++i) { // five seconds without a sample: every follow ends
+        panel.clock.advance(frameSeconds);
+        panel.frame();
+    }
+    const std::uint64_t before = panel.ticker.paintedFrames();
+    for (auto _ : state) {
+        panel.clock.advance(frameSeconds);
+        panel.frame();
+    }
+    state.counters["painted/s"] = paintedPerSecond(panel, before, state.iterations());
+}
+BENCHMARK(stillFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -106,6 +106,9 @@ public:
     QTransform localTransform(const LayerValues& v) const;
     // The part of its own coordinates this layer may paint into (shape layers stroke beyond their bounds).
     virtual Rect inkBounds() const { return bounds_; }
+    // The length of what the layer strokes, in its own coordinates: how far a change of the stroke end
+    // moves its end. 0 for kinds that stroke nothing.
+    virtual double strokeLength() const { return 0; }
 
 protected:
     // What this kind of layer draws above its background and contents, in its own coordinates; the
@@ -171,6 +174,9 @@ private:
     // The ticker's: changed since its last frame, and the host rectangle it last counted as painted.
     bool dirty_ = true;
     Rect shown_;
+    // What the last frame that damaged the layer presented; it keeps presenting that while its animations
+    // move it by less than a pixel quantum.
+    LayerValues painted_;
     // Counts changes of what the layer itself draws.
     unsigned long look_ = 0;
 

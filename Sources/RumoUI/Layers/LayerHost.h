@@ -30,6 +30,9 @@ public:
     bool isShown() const { return shown_; }
     void setShown(bool shown);
 
+    // Device pixels per host unit, for what a frame can show: by default 2, finer than most screens.
+    virtual double pixelsPerUnit() const { return 2; }
+
     // Paints the tree as presented at the ticker's frame time, within the painter's clip.
     void paint(QPainter& painter) const;
 

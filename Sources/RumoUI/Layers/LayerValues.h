@@ -23,6 +23,8 @@ struct LayerValues {
     const QImage* fadeFrom = nullptr;
     double fadeProgress = 1;
 
+    bool operator==(const LayerValues&) const = default;
+
     Value get(KeyPath path) const;
     // A value of the wrong kind for the path changes nothing.
     void set(KeyPath path, const Value& value);

@@ -13,6 +13,7 @@ namespace rumo::ui {
 class LayerWidget : public QWidget, public LayerHost {
 public:
     explicit LayerWidget(QWidget* parent = nullptr, Ticker& ticker = Ticker::shared());
+    double pixelsPerUnit() const override { return devicePixelRatioF(); }
 
 protected:
     void invalidate(const Rect& rect) override;

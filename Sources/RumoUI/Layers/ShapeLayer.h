@@ -36,6 +36,7 @@ public:
     void setStrokeEnd(double end) { setValue(KeyPath::strokeEnd, end); }
 
     Rect inkBounds() const override;
+    double strokeLength() const override { return pathLength_; }
 
 protected:
     bool hasContent() const override { return true; }

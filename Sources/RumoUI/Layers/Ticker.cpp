@@ -2,10 +2,12 @@
 
 #include "RumoUI/Layers/LayerHost.h"
 #include "RumoUI/Layers/MediaClock.h"
+#include "RumoUI/Layers/PixelQuantum.h"
 #include "RumoUI/Layers/Presentation.h"
 #include "RumoUI/Layers/QtGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace rumo::ui {
@@ -32,6 +34,55 @@ void mergeOverlaps(std::vector<Rect>& rects) {
             }
         }
     }
+}
+
+// Values that only move a layer: a plain one (a bar's fill) then shows the same middle wherever it is.
+bool slidOnly(const LayerValues& painted, const LayerValues& now) {
+    LayerValues moved = painted;
+    moved.position = now.position;
+    moved.translationY = now.translationY;
+    return moved == now;
+}
+
+Rect transposed(const Rect& r) {
+    return {r.y, r.x, r.height, r.width};
+}
+
+// What such a rectangle changes when it slid along one axis from `was` to `now` (host rectangles): bands
+// over its moved edges, `reach` deep into it for the corners and the antialiasing. False when it did not
+// slide along one axis only.
+bool slidBands(const Rect& was, const Rect& now, double reach, std::vector<Rect>& out, bool across = false) {
+    if (was.isEmpty() || now.isEmpty()) {
+        return false;
+    }
+    const bool sameX = was.minX() == now.minX() && was.maxX() == now.maxX();
+    const bool sameY = was.minY() == now.minY() && was.maxY() == now.maxY();
+    if (sameX == sameY) {
+        return false;
+    }
+    if (!sameX) {
+        return !across && slidBands(transposed(was), transposed(now), reach, out, true);
+    }
+    auto add = [&](double top, double bottom) {
+        const Rect band(was.minX(), top, was.maxX() - was.minX(), bottom - top);
+        out.push_back(across ? transposed(band) : band);
+    };
+    const double top = std::max(was.minY(), now.minY());
+    const double bottom = std::min(was.maxY(), now.maxY());
+    // Two bands pay only around a middle larger than they are.
+    const double bands =
+        top + reach - std::min(was.minY(), now.minY()) + std::max(was.maxY(), now.maxY()) - (bottom - reach);
+    if ((bottom - reach) - (top + reach) < bands) {
+        add(std::min(was.minY(), now.minY()), std::max(was.maxY(), now.maxY()));
+        return true;
+    }
+    if (was.minY() != now.minY()) {
+        add(std::min(was.minY(), now.minY()), top + reach);
+    }
+    if (was.maxY() != now.maxY()) {
+        add(bottom - reach, std::max(was.maxY(), now.maxY()));
+    }
+    return true;
 }
 
 } // namespace
@@ -122,16 +173,32 @@ void Ticker::tick() {
     frameTime_ = mediaTime();
     live_ = false;
     stepLinks();
+    bool painted = false;
     for (LayerHost* host : hosts_) {
         if (!host->isShown()) {
             continue;
         }
         damage_.clear();
-        collect(*host->root_, QTransform(), true, nullptr, nullptr);
+        lagging_.clear();
+        scale_ = host->pixelsPerUnit();
+        collect(*host->root_, QTransform(), true, nullptr, nullptr, false);
+        if (damage_.empty()) {
+            for (Layer* layer : lagging_) {
+                layer->presented_ = layer->painted_;
+            }
+        } else {
+            // The frame paints anyway: everything that has moved at all comes up to date in it, so the
+            // layers' next quantum crossings start together and frames follow the fastest layer alone.
+            collect(*host->root_, QTransform(), true, nullptr, nullptr, true);
+        }
         mergeOverlaps(damage_);
+        painted = painted || !damage_.empty();
         for (const Rect& rect : damage_) {
             host->damage(rect);
         }
+    }
+    if (painted) {
+        ++paintedFrames_;
     }
     bool ranCompletions = !ended_.empty();
     Layer::runEnded(ended_);
@@ -158,25 +225,60 @@ bool Ticker::busy(const Layer& layer) {
                        [](const auto& sublayer) { return busy(*sublayer); });
 }
 
-void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group) {
+void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group,
+                     bool catchUp) {
     bool ended = layer.takeFinished(frameTime_, ended_);
     bool moving = !layer.animations_.empty();
     live_ = live_ || moving;
     visible = visible && !layer.hidden_;
-    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
 
     // A layer that changed or moves damages where it was and where it is now, and so does everything under
-    // it; one rectangle per such subtree.
-    bool affected = group != nullptr || ended || moving || layer.dirty_;
+    // it; one rectangle per such subtree. A move too small to show keeps the values last painted (once the
+    // walk finds nothing to paint), so any repaint over it draws the same pixels as before.
+    bool affected = group != nullptr || ended || layer.dirty_;
+    const LayerValues& presented = layer.presentedAt(frameTime_);
+    if (!affected && moving) {
+        affected = catchUp ? !(presented == layer.painted_)
+                           : PixelQuantum::changes(layer, layer.painted_, presented, parent, scale_);
+        if (!affected && !catchUp) {
+            lagging_.push_back(&layer);
+        }
+    }
+    // A rectangle, rounded or not, with nothing drawn on or under it.
+    const bool plain =
+        layer.sublayers_.empty() && !layer.hasContent() && layer.contents_.isNull() && layer.mask_.isNull();
+    const bool slid = affected && plain && group == nullptr && !layer.dirty_ && visible &&
+                      slidOnly(layer.painted_, presented);
+    const QTransform wasMap = slid ? layer.localTransform(layer.painted_) * parent : QTransform();
+    if (affected) {
+        layer.painted_ = presented;
+    }
     layer.dirty_ = false;
+    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
     Rect own;
     Rect* target = group;
     if (affected) {
-        Rect now = visible ? fromQt(map.mapRect(toQt(layer.inkBounds()))).insetBy(-fringe, -fringe) : Rect();
-        if (clip != nullptr) {
-            now = now.intersection(*clip);
-        }
+        const QRectF ink = toQt(layer.inkBounds());
+        const Rect inked = visible ? fromQt(map.mapRect(ink)).insetBy(-fringe, -fringe) : Rect();
+        const Rect now = clip != nullptr ? inked.intersection(*clip) : inked;
         Rect both = layer.shown_.united(now);
+        // Its unchanged middle is left alone: a bar's fill repaints a band at its top, not the whole bar.
+        // The bands come from the whole rectangles, as a corner may show inside the clip while its edge is
+        // outside it.
+        const std::size_t first = damage_.size();
+        const double reach = layer.cornerRadius() * std::sqrt(std::fabs(map.determinant())) + 2 * fringe;
+        const Rect was = fromQt(wasMap.mapRect(ink)).insetBy(-fringe, -fringe);
+        if (slid && slidBands(was, inked, reach, damage_)) {
+            for (std::size_t i = first; i < damage_.size(); ++i) {
+                if (clip != nullptr) {
+                    damage_[i] = damage_[i].intersection(*clip);
+                }
+            }
+            damage_.erase(std::remove_if(damage_.begin() + static_cast<std::ptrdiff_t>(first), damage_.end(),
+                                         [](const Rect& r) { return r.isEmpty(); }),
+                          damage_.end());
+            both = Rect();
+        }
         layer.shown_ = now;
         if (group == nullptr) {
             own = both;
@@ -195,7 +297,7 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const
         clip = &inner;
     }
     for (const auto& sublayer : layer.sublayers_) {
-        collect(*sublayer, map, visible, clip, target);
+        collect(*sublayer, map, visible, clip, target, catchUp);
     }
     if (affected && group == nullptr && !own.isEmpty()) {
         damage_.push_back(own);

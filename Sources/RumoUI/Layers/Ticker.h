@@ -3,13 +3,17 @@
 // animations or unpainted changes. Each tick removes finished animations (then runs their completions) and
 // asks each shown host to repaint the rectangles of the layers that changed or move, before and after;
 // painting then reads the presentation at the tick's time, so what is painted is what was damaged.
-// Display links (the window glide's frame callback) step on the same ticks.
+// A layer whose animations move it by less than a pixel quantum (PixelQuantum.h) since it was last painted
+// damages nothing; the clock still advances every 16 ms. When a frame paints, every layer that has moved at
+// all since its last painted frame is painted up to date in it. Display links (the window glide's frame
+// callback) step on the same ticks.
 
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/Layer.h"
 
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -54,6 +58,9 @@ public:
     // The media time the current frame shows: the last tick's while running, else now.
     double frameTime() const;
 
+    // Frames that asked some host to repaint, since the ticker was made.
+    std::uint64_t paintedFrames() const { return paintedFrames_; }
+
     // One frame. The timer calls it; tests call it by hand under a manual clock.
     void tick();
     // Something changed in a shown host: make sure a frame comes.
@@ -74,8 +81,10 @@ private:
     void attach(LayerHost* host);
     void detach(LayerHost* host);
     // Walks a subtree at the frame time: finished animations out, damage of what changed or moves in,
-    // within `clip` (the bounds of clipping layers above, host coordinates) when there is one.
-    void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group);
+    // within `clip` (the bounds of clipping layers above, host coordinates) when there is one. A move under
+    // the pixel quantum damages nothing unless `catchUp`, the second walk of a frame that paints.
+    void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group,
+                 bool catchUp);
     bool hasWork() const;
     // Animations or unpainted changes anywhere in the subtree.
     static bool busy(const Layer& layer);
@@ -86,9 +95,12 @@ private:
     int lastLink_ = 0;
     double frameTime_ = 0;
     bool live_ = false;
+    double scale_ = 2; // device pixels per unit of the host being walked
+    std::uint64_t paintedFrames_ = 0;
     // Kept between frames so a frame allocates nothing of ours.
     std::vector<Layer::Ended> ended_;
     std::vector<Rect> damage_;
+    std::vector<Layer*> lagging_; // moved by less than the quantum in this frame's first walk
 };
 
 } // namespace rumo::ui

@@ -122,6 +122,7 @@ public:
     // A backing scale in place of the window's and the screen's (tests and benchmarks); none gives them
     // back. A change shows the scene again as a move to a screen of another density does.
     void setFixedBackingScale(std::optional<double> scale);
+    double pixelsPerUnit() const override { return backingScale(); }
     // Pixels cleared and painted again since the canvas was made, in both bitmaps.
     std::uint64_t paintedPixels() const { return paintedPixels_; }
 

@@ -122,6 +122,7 @@ TEST_F(Frames, AMovingLayerCarriesItsSublayersDamageAndARemovedOneDamagesWhereIt
     ticker.tick();
     host.invalidated.clear();
     tall->setOpacity(0.5);
+    clock.set(0.6);
     ticker.tick();
     ASSERT_EQ(host.invalidated.size(), 2u); // the mover still slides
     Rect clipped = host.invalidated[0].intersects(mover->frame()) ? host.invalidated[1] : host.invalidated[0];

@@ -91,6 +91,23 @@ TEST_F(Rings, FollowsThatOverlapAtOneSecondAddUpContinuously) {
     EXPECT_DOUBLE_EQ(shown(101 + 8.0 / 3), 0.4);
 }
 
+TEST_F(Rings, AFollowLastsAsLongAsTheStylesIntervalAsks) {
+    for (double interval : {0.5, 2.0}) {
+        SCOPED_TRACE(interval);
+        ArcsView rings;
+        PanelStyle paced = style;
+        paced.interval = interval;
+        rings.update(one(0.2), paced);
+        rings.update(one(0.8), paced);
+        const ShapeLayer& ring = *rings.rings()[0];
+        ASSERT_EQ(ring.animations().size(), 1u);
+        double end = 100 + Follow::duration(interval);
+        EXPECT_DOUBLE_EQ(ring.animations()[0].animation.duration, Follow::duration(interval));
+        EXPECT_LT(presentation(ring, end - 0.1).strokeEnd, 0.8 - 1e-6); // still on its way
+        EXPECT_DOUBLE_EQ(presentation(ring, end).strokeEnd, 0.8);
+    }
+}
+
 TEST_F(Rings, SmallChangesAndMotionOffSetTheValueAtOnce) {
     view.update(one(0.5), style);
     view.update(one(0.502), style); // 0.002 is within the threshold

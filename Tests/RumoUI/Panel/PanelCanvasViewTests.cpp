@@ -11,6 +11,9 @@
 #include "RumoUI/Layers/Ticker.h"
 #include "RumoUI/Scene/SceneBuilder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -335,6 +338,80 @@ TEST_F(PanelCanvasViewTest, TheFadeEndsOnTheTickerAndLetsGoOfTheBitmaps) {
     EXPECT_TRUE(canvas.contentLayer().contents().isNull());
     EXPECT_EQ(canvas.contentLayer().animation("layout"), nullptr);
     expectSameAsFresh(canvas, scenes[2], {}, 1, "after the fade");
+}
+
+// Keeps the region of every paint event of the object it watches.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+    // Runs the event loop until a paint came and 50 ms passed without another, or a second passed.
+    void await() {
+        QElapsedTimer waited;
+        waited.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        std::size_t seen = 0;
+        while (waited.elapsed() < 1000 && (regions.empty() || quiet.elapsed() < 50)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (regions.size() != seen) {
+                seen = regions.size();
+                quiet.restart();
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(PanelCanvasViewTest, TheWidgetRepaintsTheChangedAreasAtTheirPlaceOnScreen) {
+    ui::ManualMediaClock clock{10};
+    ui::ScopedMediaClock use{clock};
+    ui::Ticker ticker;
+    PanelCanvasView canvas(nullptr, ticker);
+    canvas.setFixedBackingScale(1);
+    canvas.resize(320, 180); // the content at (60, 40): x and y apart
+    PanelStyle still;
+    still.motion = false;
+    Scene scene;
+    scene.size = {200, 100};
+    scene.texts = {text("42%", 10, 20)};
+    scene.arcs = {{{150, 60, 30, 30}, 0.5, ui::Paint::gpu}};
+    canvas.show(scene, still, false, false);
+    canvas.show();
+    PaintRegions paints;
+    canvas.installEventFilter(&paints);
+    paints.await();
+    ASSERT_EQ(canvas.origin(), Point(60, 40));
+
+    struct Case {
+        const char* what;
+        double text;
+        double ring;
+        QRect area; // where the change is on screen, with room for antialiasing
+    };
+    const QRect textArea = QRectF(8, 2, 44, 24).translated(60, 40).toAlignedRect();
+    const QRect ringArea = QRectF(145, 55, 40, 40).translated(60, 40).toAlignedRect();
+    for (const Case& c : std::vector<Case>{{"a text", 7, 0.5, textArea}, {"a ring", 7, 0.9, ringArea}}) {
+        paints.regions.clear();
+        scene.texts = {text(std::to_string(static_cast<int>(c.text)) + "%", 10, 20)};
+        scene.arcs[0].fraction = c.ring;
+        canvas.show(scene, still, false, false);
+        ticker.tick();
+        paints.await();
+        ASSERT_EQ(paints.regions.size(), 1U) << c.what << ": one paint for the frame";
+        const QRegion& region = paints.regions[0];
+        EXPECT_TRUE(region.intersects(c.area.adjusted(4, 4, -4, -4))) << c.what;
+        EXPECT_EQ(region.subtracted(c.area), QRegion())
+            << c.what << ": painted elsewhere, at " << region.boundingRect().x() << ", "
+            << region.boundingRect().y();
+    }
 }
 
 TEST_F(PanelCanvasViewTest, TheWidgetShowsTheFrontBitmapAtTheOrigin) {
