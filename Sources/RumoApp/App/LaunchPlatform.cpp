@@ -1,6 +1,6 @@
 #include "RumoApp/App/LaunchPlatform.h"
 
-#include <xcb/xcb.h>
+#include "RumoUI/X11/Connection.h"
 
 #include <cstdlib>
 
@@ -43,12 +43,7 @@ std::string unreachableDisplay(const std::string& display) {
 }
 
 bool displayReachable() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = connection && xcb_connection_has_error(connection) == 0;
-    if (connection) {
-        xcb_disconnect(connection);
-    }
-    return reachable;
+    return x11::displayAnswers();
 }
 
 std::optional<std::string> prepareLaunch() {

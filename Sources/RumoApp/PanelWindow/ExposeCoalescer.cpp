@@ -1,11 +1,10 @@
 #include "RumoApp/PanelWindow/ExposeCoalescer.h"
 
-#include "RumoApp/PanelWindow/X11Window.h"
+#include "RumoUI/X11/Connection.h"
+#include "RumoUI/X11/Events.h"
 
 #include <QCoreApplication>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace rumo::app {
 
@@ -36,20 +35,16 @@ ExposeCoalescer::~ExposeCoalescer() {
 }
 
 bool ExposeCoalescer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !window_) {
+    const std::optional<x11::Event> expose = window_ ? x11::decode(eventType, message) : std::nullopt;
+    if (!expose || expose->kind != x11::Event::Kind::expose) {
         return false;
     }
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_EXPOSE) {
-        return false;
-    }
-    auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
     const QWindow* handle = window_->windowHandle();
-    if (expose->window != static_cast<xcb_window_t>(window_->internalWinId()) || !handle ||
-        !handle->isExposed() || !window_->isVisible() || !window_->testAttribute(Qt::WA_Mapped)) {
+    if (expose->window != x11::id(window_->internalWinId()) || !handle || !handle->isExposed() ||
+        !window_->isVisible() || !window_->testAttribute(Qt::WA_Mapped)) {
         return false;
     }
-    exposed_ += QRect(expose->x, expose->y, expose->width, expose->height);
+    exposed_ += expose->rect;
     repaint_.request();
     return true;
 }

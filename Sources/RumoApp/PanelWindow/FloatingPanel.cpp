@@ -1,9 +1,10 @@
 #include "RumoApp/PanelWindow/FloatingPanel.h"
 
 #include "RumoApp/PanelWindow/PanelGeometry.h"
-#include "RumoApp/PanelWindow/X11Window.h"
 #include "RumoUI/Theme/Appearance.h"
 #include "RumoUI/Theme/PanelStyle.h"
+#include "RumoUI/X11/Connection.h"
+#include "RumoUI/X11/WindowState.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +38,7 @@ FloatingPanel::FloatingPanel(bool translucent)
            static_cast<int>(PanelGeometry::initialSize.height));
     resting_ = frame();
     // The native window exists from here on, unmapped, so its hints are in place before it first shows.
-    x11::skipTaskbar(winId());
+    x11::skipTaskbar(x11::id(winId()));
     liveResizeEnd_.setSingleShot(true);
     liveResizeEnd_.setInterval(liveResizeQuiet);
     connect(&liveResizeEnd_, &QTimer::timeout, this, [this] {
@@ -79,12 +80,13 @@ void FloatingPanel::setFloating(bool on) {
         return;
     }
     floating_ = on;
-    x11::setStates(winId(), {"_NET_WM_STATE_ABOVE"}, on, isVisible());
-    x11::setOnAllDesktops(winId(), on, isVisible());
+    const std::uint32_t window = x11::id(winId());
+    x11::setStates(window, {"_NET_WM_STATE_ABOVE"}, on, isVisible());
+    x11::setOnAllDesktops(window, on, isVisible());
 }
 
 void FloatingPanel::bringForward() {
-    const WId window = winId();
+    const std::uint32_t window = x11::id(winId());
     if (!isVisible()) {
         x11::skipTaskbar(window);
         x11::setStates(window, {"_NET_WM_STATE_ABOVE"}, floating_, false);

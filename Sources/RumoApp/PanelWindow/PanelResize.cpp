@@ -1,9 +1,9 @@
 #include "RumoApp/App/AppDelegate.h"
 
 #include "RumoApp/PanelWindow/Screens.h"
-#include "RumoApp/PanelWindow/X11Window.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Text/Typesetter.h"
+#include "RumoUI/X11/Pointer.h"
 
 #include <QCursor>
 #include <QEventLoop>

@@ -1,12 +1,13 @@
 #include "RumoApp/Sampling/WindowObserver.h"
 
-#include "RumoApp/PanelWindow/X11Window.h"
+#include "RumoUI/X11/Atoms.h"
+#include "RumoUI/X11/Connection.h"
+#include "RumoUI/X11/Events.h"
+#include "RumoUI/X11/WindowState.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace rumo::app {
 
@@ -18,7 +19,7 @@ PanelWindowObserver::PanelWindowObserver(QWidget* panel)
         window->installEventFilter(this);
     }
     if (x11::available()) {
-        x11::followVisibility(panel->winId());
+        x11::followVisibility(x11::id(panel->winId()));
         currentDesktopAtom_ = x11::atom("_NET_CURRENT_DESKTOP");
         windowDesktopAtom_ = x11::atom("_NET_WM_DESKTOP");
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -48,7 +49,7 @@ bool PanelWindowObserver::onCurrentDesktop() const {
         return true;
     }
     if (!onCurrentDesktop_) {
-        onCurrentDesktop_ = x11::onCurrentDesktop(panel_->winId());
+        onCurrentDesktop_ = x11::onCurrentDesktop(x11::id(panel_->winId()));
     }
     return *onCurrentDesktop_;
 }
@@ -74,20 +75,17 @@ bool PanelWindowObserver::eventFilter(QObject*, QEvent* event) {
 }
 
 bool PanelWindowObserver::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !panel_) {
+    const std::optional<x11::Event> notice = panel_ ? x11::decode(eventType, message) : std::nullopt;
+    if (!notice) {
         return false;
     }
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    const auto type = event->response_type & 0x7F;
-    const auto window = static_cast<xcb_window_t>(panel_->winId());
-    if (type == XCB_VISIBILITY_NOTIFY) {
-        auto* notice = reinterpret_cast<xcb_visibility_notify_event_t*>(event);
+    const std::uint32_t window = x11::id(panel_->winId());
+    if (notice->kind == x11::Event::Kind::visibility) {
         if (notice->window == window) {
-            covered_ = notice->state == XCB_VISIBILITY_FULLY_OBSCURED;
+            covered_ = notice->fullyObscured;
             changed_.request();
         }
-    } else if (type == XCB_PROPERTY_NOTIFY) {
-        auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    } else if (notice->kind == x11::Event::Kind::property) {
         if (notice->atom == currentDesktopAtom_ ||
             (notice->atom == windowDesktopAtom_ && notice->window == window)) {
             onCurrentDesktop_.reset();

@@ -2,14 +2,13 @@
 
 #include "RumoUI/Control/ControlLayout.h"
 #include "RumoUI/Theme/PanelStyle.h"
+#include "RumoUI/X11/Connection.h"
+#include "RumoUI/X11/Stacking.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 namespace rumo::ui {
 
@@ -36,16 +35,11 @@ DynamicColor ControlWindow::backdropColor(bool translucent) {
 }
 
 void ControlWindow::takeFocus() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !windowHandle()) {
-        activateWindow();
-        return;
-    }
     // Qt would ask with the time of the last event it saw, which the server refuses when the focus moved
     // since (the pop-up opened from the tray, by a message on the bus).
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(winId()),
-                        XCB_CURRENT_TIME);
-    xcb_flush(x11->connection());
+    if (!windowHandle() || !x11::focus(x11::id(winId()))) {
+        activateWindow();
+    }
 }
 
 void ControlWindow::paintEvent(QPaintEvent*) {

@@ -1,14 +1,12 @@
 #include "RumoUI/Panel/HaloWindow.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QRegion>
-#include <QtGui/qguiapplication_platform.h>
+#include "RumoUI/X11/Connection.h"
+#include "RumoUI/X11/Stacking.h"
 
-#include <xcb/xcb.h>
+#include <QEvent>
+#include <QRegion>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace rumo::ui {
 namespace {
@@ -17,30 +15,6 @@ QRect wholePoints(Rect r) {
     const long left = std::lround(r.minX());
     const long top = std::lround(r.minY());
     return QRect(int(left), int(top), int(std::lround(r.maxX()) - left), int(std::lround(r.maxY()) - top));
-}
-
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The ancestor of `window` that is a child of the root: the window manager's frame when it reparented it.
-xcb_window_t topLevel(xcb_connection_t* connection, xcb_window_t window) {
-    for (int depth = 0; depth < 32; ++depth) {
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-        if (!tree) {
-            return window;
-        }
-        const xcb_window_t parent = tree->parent;
-        const xcb_window_t root = tree->root;
-        std::free(tree);
-        if (parent == root || parent == XCB_NONE) {
-            return window;
-        }
-        window = parent;
-    }
-    return window;
 }
 
 } // namespace
@@ -95,15 +69,10 @@ void HaloWindow::unfollow() {
 }
 
 void HaloWindow::orderBelow(QWidget* panel) {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection || !panel || !panel->windowHandle() || !windowHandle()) {
+    if (!x11::available() || !panel || !panel->windowHandle() || !windowHandle()) {
         return;
     }
-    const uint32_t values[] = {topLevel(connection, xcb_window_t(panel->winId())), XCB_STACK_MODE_BELOW};
-    const auto cookie = xcb_configure_window_checked(
-        connection, xcb_window_t(winId()), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-    // A panel that is not our sibling (yet) is no error worth a log line: the next show restacks again.
-    std::free(xcb_request_check(connection, cookie));
+    x11::orderBelow(x11::id(winId()), x11::id(panel->winId()));
 }
 
 bool HaloWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@
 #include "RumoApp/App/FakeWindowManager.h"
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
-#include "RumoApp/PanelWindow/X11Window.h"
+#include "RumoUI/X11/WindowState.h"
 #include "Support/BusRoundTrip.h"
 
 #include <QDBusPendingCall>
@@ -420,14 +420,14 @@ TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBrough
     ASSERT_TRUE(delegate->panel->floating());
     ASSERT_TRUE(test::eventually([&] {
         desktops.answerRequests();
-        return desktops.desktopOf(window) == app::x11::allDesktops;
+        return desktops.desktopOf(window) == x11::allDesktops;
     }));
     delegate->hidePanel();
     desktops.forget(window);
     delegate->showPanel();
     EXPECT_TRUE(test::eventually([&] {
         desktops.answerRequests();
-        return desktops.desktopOf(window) == app::x11::allDesktops;
+        return desktops.desktopOf(window) == x11::allDesktops;
     }));
     EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
 }
