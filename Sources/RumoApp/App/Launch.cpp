@@ -13,11 +13,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     model.apply(ConfigStore::load(Config{}));
     Pointer::setCursorInBackground(model.config().resizeEdges);
-    if (model.config().resizeEdges) {
-        shield.prepare();
-    }
+    panelWindow.prepareShield();
     // The panel is laid out for the machine's shape, so everything from it on waits for the shape.
-    restoreMachineShape([this] { finishLaunching(); });
+    sampling.restoreMachineShape([this] { finishLaunching(); });
 }
 
 void AppDelegate::finishLaunching() {
