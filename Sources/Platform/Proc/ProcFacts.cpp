@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -119,6 +120,32 @@ std::optional<std::string> ProcFacts::executablePath(int pid) const {
         return std::nullopt;
     }
     return root_.readLink(procPath(pid, "exe"));
+}
+
+std::string ProcFacts::commandLine(int pid, std::size_t limit) const {
+    const int fd = pid > 0 ? root_.open(procPath(pid, "cmdline"), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        return {};
+    }
+    std::string command(limit, '\0');
+    std::size_t have = 0;
+    while (have < limit) {
+        const ssize_t n = ::read(fd, command.data() + have, limit - have);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    command.resize(have);
+    std::replace(command.begin(), command.end(), '\0', ' ');
+    while (!command.empty() && command.back() == ' ') {
+        command.pop_back();
+    }
+    return command;
 }
 
 SignalOutcome ProcFacts::signal(int pid, std::uint64_t expectedStart, int signal) const {

@@ -4,6 +4,7 @@
 
 #include "Platform/Root.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     std::optional<ProcOwner> owner(int pid) const;
     // The exe link's target; unreadable for other users' processes.
     std::optional<std::string> executablePath(int pid) const;
+    // The first `limit` bytes of the command line, its arguments joined by spaces, trailing ones dropped;
+    // empty when it cannot be read.
+    std::string commandLine(int pid, std::size_t limit) const;
 
     // Sends `signal` to pid only if the process holding it now started at `startTime` and has not exited
     // (a zombie not yet reaped is `gone`).

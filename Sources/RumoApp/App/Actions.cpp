@@ -1,8 +1,8 @@
-// The action messages any menu or other sender aimed at the delegate may send: each settings change writes
-// its one key and applies the changed record at once.
+// Showing and hiding the panel, from the action messages, the status item's click and the canvas, and what
+// the rest of the app does once a new settings record is in force.
 #include "RumoApp/App/AppDelegate.h"
 
-#include "RumoApp/Settings/ConfigStore.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
 
 namespace rumo::app {
 
@@ -20,43 +20,30 @@ void AppDelegate::hidePanel() {
     updateSampling(false);
 }
 
-void AppDelegate::toggleFloating() {
-    togglePin();
-}
-
-void AppDelegate::toggleMenuBar() {
-    Config changed = model.config();
-    changed.menuBar = !changed.menuBar;
-    ConfigStore::update("menuBar", changed.menuBar ? "true" : "false");
-    apply(changed);
-}
-
-void AppDelegate::choosePalette(std::string_view name) {
-    const std::optional<PaletteID> palette = fromRawValue<PaletteID>(name);
-    if (!palette) {
-        return;
+void AppDelegate::statusItemActivated() {
+    // Uncovered and on this desktop, the panel goes; covered or away, it comes forward instead.
+    const WindowObserver* observer = sampling.observer();
+    if (panelWindow.visible() && observer && observer->inView()) {
+        hidePanel();
+    } else {
+        showPanel();
     }
-    Config changed = model.config();
-    changed.palette = *palette;
-    ConfigStore::update("palette", "\"" + std::string(rawValue(*palette)) + "\"");
-    apply(changed);
 }
 
-void AppDelegate::toggleModule(std::string_view name) {
-    const std::optional<ModuleID> module = fromRawValue<ModuleID>(name);
-    if (!module) {
-        return;
+void AppDelegate::settingsApplied(bool ladderChanged, bool restartSampling) {
+    const Config& now = model.config();
+    if (panelWindow.panel) {
+        panelWindow.panel->setFloating(now.floating);
     }
-    Config changed = model.config();
-    const auto shown = changed.shown();
-    const bool on = std::find(shown.begin(), shown.end(), *module) == shown.end();
-    const Config::Edit edit = changed.setShown(*module, on);
-    ConfigStore::update(edit.key, edit.value);
-    apply(changed);
-}
-
-void AppDelegate::installUpdate() {
-    updates.installUpdate();
+    updateStatusItem();
+    updates.setMode(now.updates);
+    controls.refreshIfShown();
+    if (ladderChanged) {
+        relayout();
+    } else {
+        model.render(false);
+    }
+    updateSampling(restartSampling);
 }
 
 } // namespace rumo::app

@@ -1,11 +1,13 @@
 #include "RumoApp/App/AppDelegate.h"
 
+#include "RumoApp/App/AppBus.h"
 #include "RumoApp/Defaults/UserDefaults.h"
+#include "RumoApp/Notifications/ScreenWatch.h"
+#include "RumoApp/Notifications/SleepWatch.h"
 #include "RumoSensors/LoginItem/LoginItem.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
 
 #include <QCoreApplication>
-
-#include <unistd.h>
 
 namespace rumo::app {
 
@@ -14,48 +16,45 @@ const sys::Log& lifecycleLog() {
     return log;
 }
 
-const LayoutChoice AppDelegate::minimumLayout{{Tier::micro, 1, 0, std::nullopt, false}, 0.45, 0, 0};
-
 AppDelegate::AppDelegate(Parts parts)
-    : userDefaults(UserDefaults::open())
-    , defaults(*userDefaults)
-    , sampler(parts.sampler ? std::move(parts.sampler) : std::make_unique<SystemSampler>())
-    , updater(UpdaterEnvironment::system(*userDefaults, [this] { quit(); }))
-    , updates(updater, *userDefaults,
-              {[this] { return control().isShown(); }, [this] { control().refresh(controlState()); },
-               [this] { return panel && panel->isVisible(); }})
-    , loginItem(parts.loginItem ? std::move(parts.loginItem) : std::make_unique<SystemLoginItem>())
-    , processControl(ProcessControl::system())
-    , ending(processControl, alerts, static_cast<std::int32_t>(::getpid()))
-    , makeObserver_(std::move(parts.observer))
+    : makeObserver_(std::move(parts.observer))
     , bus_(parts.bus ? *parts.bus : QDBusConnection::sessionBus())
     , systemBus_(parts.systemBus ? *parts.systemBus : QDBusConnection::systemBus())
-    , statusItemParts_(std::move(parts.statusItem)) {
-    snapWork.setSingleShot(true);
-    snapWork.setInterval(static_cast<int>(PanelGeometry::snapDelay * 1000));
-    connect(&snapWork, &QTimer::timeout, this, [this] { snapToMargins(); });
-}
+    , userDefaults(UserDefaults::open())
+    , defaults(*userDefaults)
+    , updates(*userDefaults, [this] { quit(); },
+              {[this] { return control().isShown(); }, [this] { control().refresh(controlState()); },
+               [this] { return panelWindow.visible(); }})
+    , settings({[this]() -> const Config& { return model.config(); },
+                [this](const Config& config) { return model.apply(config); },
+                [this](bool on) { panelWindow.resizeEdgesChanged(on); },
+                [this](bool ladderChanged, bool restart) { settingsApplied(ladderChanged, restart); }})
+    , status(bus_, std::move(parts.statusItem),
+             {[this] { statusItemActivated(); }, [this](ui::Point at) { showControl(at, std::nullopt); }})
+    , sampling(std::move(parts.sampler), model, defaults, lifecycleLog(),
+               {[this] { return status.item != nullptr; }, [this] { relayout(); },
+                [this](const Snapshot& snapshot) { status.take(snapshot); }})
+    , controls(model, updates, ending, std::move(parts.loginItem), lifecycleLog(),
+               {[this] { return !panelWindow.panel || panelWindow.panel->isVisible(); },
+                [this](const Config& config) { apply(config); }, [this] { togglePanel(); },
+                [this] { quit(); }, [this] { openConfig(); }})
+    , panelWindow(model, defaults,
+                  {[this] { togglePin(); }, [this] { hidePanel(); },
+                   [this](ProcessSort sort) { setProcessSort(sort); },
+                   [this](ui::Point at, std::optional<std::string> key) { showControl(at, key); }}) {}
 
 AppDelegate::~AppDelegate() {
     // Nothing runs after this: no tick, no glide, no pending snap.
-    sampler.reset();
+    sampling.stop();
     // Nor any request from outside: the bus, the settings file, the tray, the system.
-    appBus.reset();
-    configWatcher.reset();
-    statusItem.reset();
-    sleepWatch.reset();
-    screenWatch.reset();
-    glide.stop();
-    snapMotion.stop();
-    snapWork.stop();
-    halo.detach();
-    shield.release();
-    observer.reset();
-    // The canvas is the model's: take it out of the window before the window goes.
-    if (panel && model.canvasView()) {
-        model.canvasView()->setParent(nullptr);
-    }
-    panel.reset();
+    appBus_.reset();
+    settings.stopWatching();
+    status.remove();
+    sleepWatch_.reset();
+    screenWatch_.reset();
+    panelWindow.stopMotion();
+    sampling.unobserve();
+    panelWindow.close();
     defaults.sync();
 }
 
@@ -66,6 +65,7 @@ void AppDelegate::quit() {
 }
 
 void AppDelegate::orderFront() {
+    FloatingPanel* panel = panelWindow.panel.get();
     if (!panel) {
         return;
     }
@@ -74,16 +74,20 @@ void AppDelegate::orderFront() {
     if (panel->isVisible()) {
         model.canvasView()->dismissHover();
     }
-    if (control_) {
-        control_->dismiss();
-    }
+    controls.dismiss();
     panel->bringForward();
 }
 
 void AppDelegate::orderOut() {
-    if (panel) {
-        panel->hide();
+    if (panelWindow.panel) {
+        panelWindow.panel->hide();
     }
+}
+
+void AppDelegate::buildPanel() {
+    panelWindow.build();
+    FloatingPanel& panel = *panelWindow.panel;
+    sampling.observe(makeObserver_ ? makeObserver_(panel) : std::make_unique<PanelWindowObserver>(&panel));
 }
 
 std::string AppDelegate::bundlePath() {
@@ -95,11 +99,7 @@ std::string AppDelegate::bundlePath() {
 }
 
 std::string AppDelegate::panelWas() const {
-    return panel && panel->isVisible() ? "shown" : "hidden";
-}
-
-ui::Size AppDelegate::frameSize() const {
-    return panel ? panel->frame().size() : PanelGeometry::initialSize;
+    return panelWindow.visible() ? "shown" : "hidden";
 }
 
 } // namespace rumo::app

@@ -3,59 +3,52 @@
 // desktop's Activate).
 #include "RumoApp/App/AppDelegate.h"
 
+#include "RumoApp/App/AppBus.h"
+#include "RumoApp/Notifications/ScreenWatch.h"
 #include "RumoApp/Notifications/ShowRequest.h"
+#include "RumoApp/Notifications/SleepWatch.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Theme/MotionPreferences.h"
 
 namespace rumo::app {
 
 void AppDelegate::observeEnvironment() {
-    connect(&ui::MotionPreferences::shared(), &ui::MotionPreferences::changed, this,
-            [this] { environmentChanged(); });
-    sleepWatch = std::make_unique<SleepWatch>(systemBus_);
-    sleepWatch->onWake = [this] { didWake(); };
-    sleepWatch->listen();
-    screenWatch = std::make_unique<ScreenWatch>();
-    screenWatch->onChange = [this] { screensChanged(); };
+    connect(&ui::MotionPreferences::shared(), &ui::MotionPreferences::changed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { model.motionAllowed = ui::MotionPreferences::shared().motionAllowed(); },
+            Qt::QueuedConnection);
+    });
+    sleepWatch_ = std::make_unique<SleepWatch>(systemBus_);
+    sleepWatch_->onWake = [this] { didWake(); };
+    sleepWatch_->listen();
+    screenWatch_ = std::make_unique<ScreenWatch>();
+    screenWatch_->onChange = [this] { screensChanged(); };
 }
 
 void AppDelegate::listenForRequests() {
-    appBus = std::make_unique<AppBus>(bus_);
-    appBus->hold();
-    appBus->onShow = [this](std::optional<QString> from) { showRequested(from); };
-    appBus->onToggle = [this] { togglePanel(); };
-    appBus->onQuit = [this] { quit(); };
-    appBus->onSize = [this](std::optional<QString> request) { resize(request); };
-    appBus->onUpdate = [this] { checkForUpdate(); };
-    appBus->onActivate = [this] { applicationShouldHandleReopen(); };
-    appBus->listen();
-}
-
-void AppDelegate::environmentChanged() {
-    QMetaObject::invokeMethod(
-        this, [this] { model.motionAllowed = ui::MotionPreferences::shared().motionAllowed(); },
-        Qt::QueuedConnection);
+    appBus_ = std::make_unique<AppBus>(bus_);
+    appBus_->hold();
+    appBus_->onShow = [this](std::optional<QString> from) { showRequested(from); };
+    appBus_->onToggle = [this] { togglePanel(); };
+    appBus_->onQuit = [this] { quit(); };
+    appBus_->onSize = [this](std::optional<QString> request) { resize(request); };
+    appBus_->onUpdate = [this] { checkForUpdate(); };
+    appBus_->onActivate = [this] { applicationShouldHandleReopen(); };
+    appBus_->listen();
 }
 
 void AppDelegate::didWake() {
     updateSampling(true);
-    updater.checkIfDue();
-}
-
-void AppDelegate::screensChanged() {
-    pullOnScreen();
-    // One shield window per screen there is now.
-    if (model.config().resizeEdges) {
-        shield.prepare();
-    }
+    updates.checkIfDue();
 }
 
 void AppDelegate::showRequested(const std::optional<QString>& from) {
-    ShowRequest::log(lifecycleLog(), from, bundlePath(), panel && panel->isVisible());
+    ShowRequest::log(lifecycleLog(), from, bundlePath(), panelWindow.visible());
     showPanel();
 }
 
 void AppDelegate::togglePanel() {
-    if (panel && panel->isVisible()) {
+    if (panelWindow.visible()) {
         model.canvasView()->dismissHover();
         orderOut();
     } else {
@@ -64,10 +57,6 @@ void AppDelegate::togglePanel() {
     }
     placeHalo();
     updateSampling(false);
-}
-
-void AppDelegate::checkForUpdate() {
-    updates.checkForUpdate();
 }
 
 } // namespace rumo::app

@@ -1,5 +1,6 @@
 #include "RumoApp/App/AppDelegate.h"
 
+#include "RumoApp/App/AppBus.h"
 #include "RumoApp/Settings/ConfigStore.h"
 #include "RumoSensors/Pointer/Pointer.h"
 #include "RumoUI/Text/FontCheck.h"
@@ -14,11 +15,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     listenForRequests();
     model.apply(ConfigStore::load(Config{}));
     Pointer::setCursorInBackground(model.config().resizeEdges);
-    if (model.config().resizeEdges) {
-        shield.prepare();
-    }
+    panelWindow.prepareShield();
     // The panel is laid out for the machine's shape, so everything from it on waits for the shape.
-    restoreMachineShape([this] { finishLaunching(); });
+    sampling.restoreMachineShape([this] { finishLaunching(); });
 }
 
 void AppDelegate::finishLaunching() {
@@ -36,7 +35,7 @@ void AppDelegate::finishLaunching() {
     placeHalo();
     updateSampling(false);
     startUpdates();
-    appBus->release();
+    appBus_->release();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

@@ -1,5 +1,6 @@
 #include "RumoApp/StatusItem/StatusLayout.h"
 
+#include "Platform/Proc/ProcFacts.h"
 #include "RumoApp/StatusItem/StatusNotifierItem.h"
 
 #include <QDBusConnectionInterface>
@@ -7,14 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace rumo::app {
 namespace {
 
 // A command line is a few hundred bytes; more is not needed to know the program.
-constexpr std::streamsize commandLimit = 4096;
+constexpr std::size_t commandLimit = 4096;
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
     return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
@@ -61,15 +61,7 @@ std::string StatusLayout::watcherCommand(const QDBusConnection& bus) {
     if (!pid.isValid() || pid.value() == 0) {
         return {};
     }
-    std::ifstream in("/proc/" + std::to_string(pid.value()) + "/cmdline", std::ios::binary);
-    std::string command(static_cast<std::size_t>(commandLimit), '\0');
-    in.read(command.data(), commandLimit);
-    command.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    std::replace(command.begin(), command.end(), '\0', ' ');
-    while (!command.empty() && command.back() == ' ') {
-        command.pop_back();
-    }
-    return command;
+    return sys::ProcFacts(sys::Root::system()).commandLine(static_cast<int>(pid.value()), commandLimit);
 }
 
 } // namespace rumo::app

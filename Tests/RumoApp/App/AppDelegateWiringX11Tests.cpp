@@ -36,7 +36,7 @@ protected:
 
     std::vector<M> readingMetrics() const {
         std::vector<M> metrics;
-        for (const auto& reading : delegate->statusReadings) {
+        for (const auto& reading : delegate->status.readings) {
             metrics.push_back(reading.metric);
         }
         return metrics;
@@ -55,7 +55,7 @@ protected:
         widget->setGeometry(static_cast<int>(f.x) - 10, static_cast<int>(f.y) - 10,
                             static_cast<int>(f.width) + 20, static_cast<int>(f.height) + 20);
         widget->show();
-        EXPECT_TRUE(eventually([&] { return !delegate->observer->seen(); }));
+        EXPECT_TRUE(eventually([&] { return !delegate->sampling.observer()->seen(); }));
         return widget;
     }
 
@@ -67,27 +67,27 @@ TEST_F(AppDelegateWiringTest, TheMenuBarSettingMakesAndRemovesTheItem) {
     settingsAtLaunch = "{ menuBar: true, menuBarShows: ['cpu'] }\n";
     launchWithTray();
     ASSERT_TRUE(launchedAndShown());
-    ASSERT_NE(delegate->statusItem, nullptr);
+    ASSERT_NE(delegate->status.item, nullptr);
     EXPECT_EQ(readingMetrics(), std::vector<M>{M::cpu});
     // Every second snapshot reaches the item's figures.
     EXPECT_TRUE(eventually(
         [&] {
-            const auto& look = delegate->statusItem->look();
+            const auto& look = delegate->status.item->look();
             return look && look->entries.size() == 1 && look->entries[0].figure;
         },
         6000));
 
     log.clear();
-    ASSERT_TRUE(edit("{ menuBar: false, menuBarShows: ['cpu'] }\n", [&] { return !delegate->statusItem; }));
-    EXPECT_TRUE(delegate->statusReadings.empty());
+    ASSERT_TRUE(edit("{ menuBar: false, menuBarShows: ['cpu'] }\n", [&] { return !delegate->status.item; }));
+    EXPECT_TRUE(delegate->status.readings.empty());
     // The sampler starts again without the figures' modules.
     EXPECT_TRUE(log.contains("lifecycle", "sampling full: "));
 
     ASSERT_TRUE(edit("{ menuBar: true, menuBarShows: ['cpu', 'memory'] }\n",
-                     [&] { return delegate->statusItem != nullptr; }));
+                     [&] { return delegate->status.item != nullptr; }));
     EXPECT_EQ(readingMetrics(), (std::vector<M>{M::cpu, M::memory}));
-    ASSERT_TRUE(delegate->statusItem->look());
-    EXPECT_EQ(delegate->statusItem->look()->entries.size(), 2u);
+    ASSERT_TRUE(delegate->status.item->look());
+    EXPECT_EQ(delegate->status.item->look()->entries.size(), 2u);
 }
 
 // The readings and their reserved rooms stay through a change of anything but the figures, and are made
@@ -95,25 +95,25 @@ TEST_F(AppDelegateWiringTest, TheMenuBarSettingMakesAndRemovesTheItem) {
 TEST_F(AppDelegateWiringTest, OnlyAChangeOfTheFiguresRebuildsTheReadings) {
     settingsAtLaunch = "{ menuBar: true, menuBarShows: ['cpu', 'memory'] }\n";
     launchWithTray();
-    ASSERT_EQ(delegate->statusReadings.size(), 2u);
-    const app::StatusItem* item = delegate->statusItem.get();
+    ASSERT_EQ(delegate->status.readings.size(), 2u);
+    const app::StatusItem* item = delegate->status.item.get();
     // Marks that a rebuild wipes; no snapshot can come in between, the event loop does not turn.
-    for (auto& reading : delegate->statusReadings) {
+    for (auto& reading : delegate->status.readings) {
         reading.roomUsed = 1234;
     }
     Config changed = delegate->model.config();
     changed.palette = PaletteID::warm;
     changed.interval = 2;
     delegate->apply(changed);
-    EXPECT_EQ(delegate->statusItem.get(), item);
-    EXPECT_EQ(delegate->statusReadings[0].roomUsed, 1234);
-    EXPECT_EQ(delegate->statusReadings[1].roomUsed, 1234);
+    EXPECT_EQ(delegate->status.item.get(), item);
+    EXPECT_EQ(delegate->status.readings[0].roomUsed, 1234);
+    EXPECT_EQ(delegate->status.readings[1].roomUsed, 1234);
 
     changed.menuBarShows = {M::memory, M::cpu};
     delegate->apply(changed);
-    EXPECT_EQ(delegate->statusItem.get(), item);
+    EXPECT_EQ(delegate->status.item.get(), item);
     EXPECT_EQ(readingMetrics(), (std::vector<M>{M::memory, M::cpu}));
-    for (const auto& reading : delegate->statusReadings) {
+    for (const auto& reading : delegate->status.readings) {
         EXPECT_EQ(reading.roomUsed, app::StatusReading::neverUsed);
         EXPECT_FALSE(reading.figure);
     }
@@ -125,24 +125,25 @@ TEST_F(AppDelegateWiringTest, TheItemsClickAndTheBusToggleOnCoveredAndUncoveredP
     settingsAtLaunch = "{ menuBar: true }\n";
     launchWithTray();
     ASSERT_TRUE(launchedAndShown());
-    ASSERT_NE(delegate->statusItem, nullptr);
-    delegate->statusItem->onActivate();
-    EXPECT_FALSE(delegate->panel->isVisible());
+    ASSERT_NE(delegate->status.item, nullptr);
+    delegate->status.item->onActivate();
+    EXPECT_FALSE(delegate->panelWindow.panel->isVisible());
     // With the item in the bar, a hidden panel still samples for the figures.
-    EXPECT_TRUE(eventually([&] { return delegate->samplingMode == SamplingMode::menuBarOnly; }));
-    delegate->statusItem->onActivate();
+    EXPECT_TRUE(eventually([&] { return delegate->sampling.mode == SamplingMode::menuBarOnly; }));
+    delegate->status.item->onActivate();
     EXPECT_TRUE(launchedAndShown());
 
     auto covering = cover();
-    delegate->statusItem->onActivate();
-    EXPECT_TRUE(delegate->panel->isVisible());
-    EXPECT_TRUE(eventually([&] { return delegate->observer->seen(); })) << "brought in front of the cover";
+    delegate->status.item->onActivate();
+    EXPECT_TRUE(delegate->panelWindow.panel->isVisible());
+    EXPECT_TRUE(eventually([&] { return delegate->sampling.observer()->seen(); }))
+        << "brought in front of the cover";
 
     covering = cover();
     sendSignal("toggle");
-    EXPECT_TRUE(eventually([&] { return !delegate->panel->isVisible(); }));
+    EXPECT_TRUE(eventually([&] { return !delegate->panelWindow.panel->isVisible(); }));
     sendSignal("toggle");
-    EXPECT_TRUE(eventually([&] { return delegate->panel->isVisible(); }));
+    EXPECT_TRUE(eventually([&] { return delegate->panelWindow.panel->isVisible(); }));
 }
 
 TEST_F(AppDelegateWiringTest, LogindsWakeRestartsTheSampler) {
@@ -160,7 +161,7 @@ TEST_F(AppDelegateWiringTest, LogindsWakeRestartsTheSampler) {
     EXPECT_TRUE(eventually([&] {
         return log.contains("lifecycle", "sampling full: window shown true, seen true, on active space true");
     }));
-    EXPECT_EQ(delegate->samplingMode, SamplingMode::full);
+    EXPECT_EQ(delegate->sampling.mode, SamplingMode::full);
 }
 
 TEST_F(AppDelegateWiringTest, AScreenChangeBringsAStrayPanelBack) {
@@ -168,7 +169,7 @@ TEST_F(AppDelegateWiringTest, AScreenChangeBringsAStrayPanelBack) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const ui::Rect placed = frame();
-    delegate->panel->setFrame({3000, 2000, placed.width, placed.height});
+    delegate->panelWindow.panel->setFrame({3000, 2000, placed.width, placed.height});
     QScreen* screen = QGuiApplication::primaryScreen();
     emit screen->availableGeometryChanged(screen->availableGeometry());
     EXPECT_TRUE(eventually([&] { return frame() == placed; }));
@@ -215,8 +216,8 @@ TEST_F(AppDelegateWiringTest, TheActionMessagesWriteAndApplyTheirKey) {
         EXPECT_TRUE(c.applied(delegate->model.config()));
         EXPECT_NE(settingsText().find(c.written), std::string::npos) << settingsText();
     }
-    EXPECT_EQ(delegate->statusItem, nullptr);
-    EXPECT_TRUE(delegate->panel->floating());
+    EXPECT_EQ(delegate->status.item, nullptr);
+    EXPECT_TRUE(delegate->panelWindow.panel->floating());
     // The watch's reload of what was written changes nothing.
     test::runFor(400);
     EXPECT_EQ(delegate->model.config().palette, PaletteID::graphite);

@@ -6,6 +6,7 @@
 #include "RumoApp/App/FakeWindowManager.h"
 #include "RumoApp/App/SingleInstance.h"
 #include "RumoApp/Defaults/UserDefaults.h"
+#include "RumoUI/Panel/ProcessRowsView.h"
 #include "RumoUI/X11/WindowState.h"
 #include "Support/BusRoundTrip.h"
 
@@ -41,10 +42,10 @@ protected:
     };
     Drag drag(const QStringList& commands) {
         auto watched = std::make_shared<Drag>();
-        auto resized = delegate->panel->onResize;
-        delegate->panel->onResize = [this, resized, watched] {
+        auto resized = delegate->panelWindow.panel->onResize;
+        delegate->panelWindow.panel->onResize = [this, resized, watched] {
             resized();
-            if (delegate->edgeResizing) {
+            if (delegate->panelWindow.edgeResizing) {
                 watched->ran = true;
                 watched->narrowest = std::min(watched->narrowest, frame().width);
             }
@@ -52,7 +53,7 @@ protected:
         QProcess xdotool;
         xdotool.start("xdotool", commands);
         test::eventually([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
-        delegate->panel->onResize = resized;
+        delegate->panelWindow.panel->onResize = resized;
         return *watched;
     }
     // The screen once the panel's backdrop shows at its corner, also written out for people to look at.
@@ -127,11 +128,11 @@ TEST_F(AppDelegateTest, StartsAtTheScreensTopRightAndSamplesEverythingShown) {
 // run meanwhile, and the panel, laid out for the shape, comes after the second sample.
 TEST_F(AppDelegateTest, TheFirstStartLearnsTheShapeWithoutHoldingTheEventLoop) {
     startLaunching();
-    ASSERT_TRUE(delegate->shapeWork.isActive());
-    EXPECT_FALSE(delegate->panel);
+    ASSERT_TRUE(delegate->sampling.shapeWork.isActive());
+    EXPECT_FALSE(delegate->panelWindow.panel);
     std::optional<bool> pendingWhenTurned;
-    QTimer::singleShot(0, [&] { pendingWhenTurned = delegate->shapeWork.isActive(); });
-    ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
+    QTimer::singleShot(0, [&] { pendingWhenTurned = delegate->sampling.shapeWork.isActive(); });
+    ASSERT_TRUE(test::eventually([&] { return !delegate->sampling.shapeWork.isActive(); }));
     EXPECT_EQ(pendingWhenTurned, true);
     EXPECT_EQ(delegate->model.machine(), ui::MachineShape(std::vector<int>{4, 4}));
     EXPECT_EQ(stored(AppDefaults::machineShapeKey), R"({"groups":[4,4]})");
@@ -142,13 +143,13 @@ TEST_F(AppDelegateTest, TheFirstStartLearnsTheShapeWithoutHoldingTheEventLoop) {
 
 TEST_F(AppDelegateTest, ARequestSentWhileTheStartWaitsIsActedOnOnceItHasFinished) {
     startLaunching();
-    ASSERT_TRUE(delegate->shapeWork.isActive());
+    ASSERT_TRUE(delegate->sampling.shapeWork.isActive());
     ASSERT_TRUE(test::roundTrip(*appConnection)); // the app follows the requests from here on
     sendSignal("toggle");
-    ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
-    ASSERT_TRUE(delegate->panel);
+    ASSERT_TRUE(test::eventually([&] { return !delegate->sampling.shapeWork.isActive(); }));
+    ASSERT_TRUE(delegate->panelWindow.panel);
     // Shown at the start's end, then hidden by the toggle that waited for it.
-    EXPECT_TRUE(test::eventually([&] { return !delegate->panel->isVisible(); }));
+    EXPECT_TRUE(test::eventually([&] { return !delegate->panelWindow.panel->isVisible(); }));
 }
 
 TEST_F(AppDelegateTest, AStoredShapeIsUsedWithoutSampling) {
@@ -174,8 +175,8 @@ TEST_F(AppDelegateTest, StartHiddenHoldsForOneLaunch) {
     }
     launch();
     test::runFor(300);
-    EXPECT_FALSE(delegate->panel->isVisible());
-    EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
+    EXPECT_FALSE(delegate->panelWindow.panel->isVisible());
+    EXPECT_EQ(delegate->sampling.mode, SamplingMode::off);
     EXPECT_FALSE(stored(AppDefaults::startHiddenKey));
     // The show request brings it, and sampling with it.
     sendSignal("show", QStringLiteral("/home/someone/Applications/Rumo.app"));
@@ -194,18 +195,18 @@ TEST_F(AppDelegateTest, ACoveredPanelStopsTheSamplerAndUncoveringStartsItAgain) 
     cover.setGeometry(static_cast<int>(f.x) - 10, static_cast<int>(f.y) - 10, static_cast<int>(f.width) + 20,
                       static_cast<int>(f.height) + 20);
     cover.show();
-    ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+    ASSERT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::off; }));
     EXPECT_TRUE(
         log.contains("lifecycle", "sampling off: window shown true, seen false, on active space true"));
     cover.hide();
-    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
+    EXPECT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::full; }));
 }
 
 TEST_F(AppDelegateTest, HidingStopsSamplingWithoutAStatusItem) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     delegate->hidePanel();
-    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+    EXPECT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::off; }));
     log.clear();
     // A reopen brings it back and says what it found.
     EXPECT_FALSE(delegate->applicationShouldHandleReopen());
@@ -247,7 +248,7 @@ TEST_F(AppDelegateTest, BroughtForwardThePanelLeavesNoCardOrPopUpUnderIt) {
     const auto below = [&](QWidget& window) {
         const std::vector<WId> order = test::stackingOrder();
         const auto at = [&](WId id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
-        return at(window.winId()) < at(delegate->panel->winId());
+        return at(window.winId()) < at(delegate->panelWindow.panel->winId());
     };
     const struct {
         const char* name; // also the pictures' name
@@ -324,7 +325,7 @@ TEST_F(AppDelegateTest, AHugToTheFrameItHasStoresNothing) {
     delegate->hug(delegate->nearestCorner(), false);
     delegate->hug(delegate->nearestCorner(), true);
     EXPECT_FALSE(stored(AppDefaults::layoutChoiceKey));
-    EXPECT_FALSE(delegate->settling);
+    EXPECT_FALSE(delegate->panelWindow.settling);
 }
 
 TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
@@ -333,18 +334,18 @@ TEST_F(AppDelegateTest, DraggingTheLeftEdgeKeepsTheRightEdgeAndFitsTheLayout) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     settle();
-    ASSERT_EQ(delegate->halo.parent(), delegate->panel.get());
+    ASSERT_EQ(delegate->panelWindow.halo.parent(), delegate->panelWindow.panel.get());
     const Rect before = frame();
     const Drag dragged = dragLeftEdge({{60, 0}, {90, 40}});
     ASSERT_TRUE(dragged.ran);
     EXPECT_EQ(dragged.narrowest, before.width - 90);
     settle();
-    EXPECT_FALSE(delegate->edgeResizing);
+    EXPECT_FALSE(delegate->panelWindow.edgeResizing);
     EXPECT_EQ(frame().maxX(), before.maxX());
     EXPECT_EQ(frame().y, before.y);
     EXPECT_LE(frame().width, before.width - 90);
     EXPECT_EQ(frame().size(), delegate->model.hugSize());
-    EXPECT_FALSE(delegate->resizeStart);
+    EXPECT_FALSE(delegate->panelWindow.resizeStart);
 }
 
 TEST_F(AppDelegateTest, AnEdgeDragStopsAtTheMinimumSize) {
@@ -355,7 +356,7 @@ TEST_F(AppDelegateTest, AnEdgeDragStopsAtTheMinimumSize) {
     const Rect before = frame();
     const Drag dragged = dragLeftEdge({{1000, 0}});
     ASSERT_TRUE(dragged.ran);
-    EXPECT_EQ(dragged.narrowest, delegate->panel->minimumWidth());
+    EXPECT_EQ(dragged.narrowest, delegate->panelWindow.panel->minimumWidth());
     settle();
     EXPECT_EQ(frame().maxX(), before.maxX());
 }
@@ -365,10 +366,10 @@ TEST_F(AppDelegateTest, AMoveNearAMarginSnapsOntoIt) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect f = frame();
-    delegate->panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
+    delegate->panelWindow.panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
     ASSERT_TRUE(test::eventually([&] { return frame().x == screen().x + 14; }));
     settle();
-    delegate->panel->setFrame({screen().x + 14 + 12, 300, f.width, f.height});
+    delegate->panelWindow.panel->setFrame({screen().x + 14 + 12, 300, f.width, f.height});
     test::runFor(600);
     EXPECT_EQ(frame().x, screen().x + 14 + 12);
 }
@@ -380,44 +381,44 @@ TEST_F(AppDelegateTest, AJumpThatCutsAGlideShortLeavesThePanelFreeToSnap) {
     // A glide to a larger layout, cut short by a size request, which jumps.
     delegate->model.setChoice(delegate->model.choice(ui::Size{640, 480}, false));
     delegate->hug(delegate->nearestCorner(), true);
-    ASSERT_TRUE(delegate->glide.running());
-    ASSERT_TRUE(delegate->settling);
+    ASSERT_TRUE(delegate->panelWindow.glide.running());
+    ASSERT_TRUE(delegate->panelWindow.settling);
     delegate->resize(std::optional(QStringLiteral("320x220")));
-    EXPECT_FALSE(delegate->glide.running());
-    EXPECT_FALSE(delegate->settling);
+    EXPECT_FALSE(delegate->panelWindow.glide.running());
+    EXPECT_FALSE(delegate->panelWindow.settling);
 
     const Rect f = frame();
-    delegate->panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
+    delegate->panelWindow.panel->setFrame({screen().x + 14 + 11, 300, f.width, f.height});
     EXPECT_TRUE(test::eventually([&] { return frame().x == screen().x + 14; }));
 }
 
 TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBroughtForward) {
     launch();
     ASSERT_TRUE(launchedAndShown());
-    ASSERT_FALSE(delegate->panel->floating());
+    ASSERT_FALSE(delegate->panelWindow.panel->floating());
     test::FakeWindowManager desktops;
-    const WId window = delegate->panel->winId();
+    const WId window = delegate->panelWindow.panel->winId();
     desktops.setCurrent(1);
     desktops.place(window, 0);
-    ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+    ASSERT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::off; }));
 
     // The tray's click on a panel that is away, and the bus's show: each brings it where the user is.
     for (auto bringForward : {+[](AppDelegate& d) { d.statusItemActivated(); },
                               +[](AppDelegate& d) { d.showRequested(std::nullopt); }}) {
         desktops.place(window, 0);
-        ASSERT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::off; }));
+        ASSERT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::off; }));
         bringForward(*delegate);
         EXPECT_TRUE(test::eventually([&] {
             desktops.answerRequests();
             return desktops.desktopOf(window) == 1u;
         }));
-        EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
+        EXPECT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::full; }));
     }
 
     // Floating, it belongs on every desktop, also when shown again after it was hidden: a window manager
     // drops the desktop of a window that is withdrawn.
     delegate->togglePin();
-    ASSERT_TRUE(delegate->panel->floating());
+    ASSERT_TRUE(delegate->panelWindow.panel->floating());
     ASSERT_TRUE(test::eventually([&] {
         desktops.answerRequests();
         return desktops.desktopOf(window) == x11::allDesktops;
@@ -429,7 +430,7 @@ TEST_F(AppDelegateTest, APanelLeftOnAnotherDesktopComesToTheCurrentOneWhenBrough
         desktops.answerRequests();
         return desktops.desktopOf(window) == x11::allDesktops;
     }));
-    EXPECT_TRUE(test::eventually([&] { return delegate->samplingMode == SamplingMode::full; }));
+    EXPECT_TRUE(test::eventually([&] { return delegate->sampling.mode == SamplingMode::full; }));
 }
 
 TEST_F(AppDelegateTest, AResizeFromOutsideIsALiveResizeThatEndsOnTheLayoutsSize) {
@@ -437,10 +438,10 @@ TEST_F(AppDelegateTest, AResizeFromOutsideIsALiveResizeThatEndsOnTheLayoutsSize)
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect before = frame();
-    const QString window = QString::number(delegate->panel->winId());
+    const QString window = QString::number(delegate->panelWindow.panel->winId());
     ASSERT_TRUE(test::xdotool({"windowsize", window, "700", "520"}));
-    ASSERT_TRUE(test::eventually([&] { return delegate->panel->inLiveResize(); }));
-    ASSERT_TRUE(test::eventually([&] { return !delegate->panel->inLiveResize(); }));
+    ASSERT_TRUE(test::eventually([&] { return delegate->panelWindow.panel->inLiveResize(); }));
+    ASSERT_TRUE(test::eventually([&] { return !delegate->panelWindow.panel->inLiveResize(); }));
     settle();
     EXPECT_EQ(frame().size(), delegate->model.hugSize());
     EXPECT_GT(frame().width, before.width);
@@ -455,7 +456,7 @@ TEST_F(AppDelegateTest, APanelOnNoScreenComesBackToTheTopRight) {
     ASSERT_TRUE(launchedAndShown());
     settle();
     const Rect f = frame();
-    delegate->panel->setFrame({3000, 2000, f.width, f.height});
+    delegate->panelWindow.panel->setFrame({3000, 2000, f.width, f.height});
     delegate->pullOnScreen();
     EXPECT_EQ(frame(), (Rect{screen().maxX() - 14 - f.width, screen().y + 14, f.width, f.height}));
 }
@@ -467,7 +468,7 @@ TEST_F(AppDelegateTest, ThePanelsPlaceAndLayoutSurviveARestart) {
     sendSignal("size", QStringLiteral("700x500"));
     ASSERT_TRUE(test::eventually([&] { return frame().width > 400; }));
     settle();
-    delegate->panel->setFrame(frame().offsetBy(-300, 120));
+    delegate->panelWindow.panel->setFrame(frame().offsetBy(-300, 120));
     settle();
     const Rect kept = frame();
     const LayoutChoice choice = delegate->model.choice();
@@ -484,31 +485,31 @@ TEST_F(AppDelegateTest, ASnapshotReachesThePanelOnlyInFullMode) {
     auto fake = std::make_unique<app::FixedWindowObserver>();
     auto* observer = fake.get();
     launch(std::move(fake));
-    delegate->samplingMode = SamplingMode::menuBarOnly;
+    delegate->sampling.mode = SamplingMode::menuBarOnly;
     // The shape was learned from two samples at launch; a snapshot from later reaches the model only in full.
     ASSERT_TRUE(delegate->model.snapshot());
     const auto learned = delegate->model.snapshot()->time;
     Snapshot later = Snapshot::sample(std::vector<int>{4, 4}, 3);
     later.time = learned + std::chrono::seconds(5);
-    const auto counted = delegate->statusTick.count();
+    const auto counted = delegate->sampling.statusTick.count();
     delegate->ingest(later);
     EXPECT_EQ(delegate->model.snapshot()->time, learned);
     // Every snapshot counts for the menu-bar figures, in every mode and across restarts.
-    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    EXPECT_EQ(delegate->sampling.statusTick.count(), counted + 1);
     delegate->updateSampling(true);
-    EXPECT_EQ(delegate->statusTick.count(), counted + 1);
+    EXPECT_EQ(delegate->sampling.statusTick.count(), counted + 1);
     Config config = delegate->model.config();
     config.modules = {ModuleID::cpu, ModuleID::memory};
     delegate->model.apply(config);
     observer->set(true, true, true);
-    EXPECT_EQ(delegate->samplingMode, SamplingMode::full);
+    EXPECT_EQ(delegate->sampling.mode, SamplingMode::full);
     delegate->ingest(later);
     ASSERT_EQ(delegate->model.snapshot()->time, later.time);
     EXPECT_EQ(delegate->model.snapshot()->network.reason(), moduleTurnedOff);
     EXPECT_TRUE(delegate->model.snapshot()->memory.hasValue());
     // Covered or on another desktop: not in view.
     observer->set(true, true, false);
-    EXPECT_EQ(delegate->samplingMode, SamplingMode::off);
+    EXPECT_EQ(delegate->sampling.mode, SamplingMode::off);
     EXPECT_TRUE(
         log.contains("lifecycle", "sampling off: window shown true, seen true, on active space false"));
 }
@@ -521,7 +522,7 @@ TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
     launch();
     ASSERT_TRUE(launchedAndShown());
     test::FakeWindowManager manager;
-    const WId window = delegate->panel->winId();
+    const WId window = delegate->panelWindow.panel->winId();
     auto above = [&] {
         manager.answerRequests();
         return manager.hasState(window, "_NET_WM_STATE_ABOVE");
@@ -529,13 +530,13 @@ TEST_F(AppDelegateTest, ThePinKeepsThePanelOnTopAndWritesTheSetting) {
     delegate->togglePin();
     EXPECT_TRUE(delegate->model.config().floating);
     EXPECT_TRUE(test::eventually(above));
-    EXPECT_TRUE(delegate->panel->isVisible());
+    EXPECT_TRUE(delegate->panelWindow.panel->isVisible());
     EXPECT_NE(settingsText().find("floating: true"), std::string::npos) << settingsText();
 
     // Shown again it is still the window the hints are on, and they are on it before it maps.
     delegate->hidePanel();
     delegate->showPanel();
-    EXPECT_EQ(delegate->panel->windowHandle()->winId(), window);
+    EXPECT_EQ(delegate->panelWindow.panel->windowHandle()->winId(), window);
     EXPECT_TRUE(manager.hasState(window, "_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(manager.hasState(window, "_NET_WM_STATE_SKIP_TASKBAR"));
 

@@ -4,6 +4,7 @@
 // The settings file starts as `settingsAtLaunch` says: by default without the tray item, whose figures would
 // keep the sampler going when the panel is hidden or covered. Real-window suites only.
 
+#include "RumoApp/App/AppBus.h"
 #include "RumoApp/App/AppDelegate.h"
 #include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/Appearance.h"
@@ -101,7 +102,7 @@ protected:
     void launch(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr,
                 app::AppDelegate::Parts parts = {}) {
         startLaunching(std::move(fakeObserver), std::move(parts));
-        ASSERT_TRUE(test::eventually([&] { return !delegate->shapeWork.isActive(); }));
+        ASSERT_TRUE(test::eventually([&] { return !delegate->sampling.shapeWork.isActive(); }));
     }
     // The start-up as the app's entry point runs it: returns when the delegate's call does.
     void startLaunching(std::unique_ptr<app::WindowObserver> fakeObserver = nullptr,
@@ -123,15 +124,16 @@ protected:
         delegate->applicationDidFinishLaunching();
     }
     bool launchedAndShown() {
-        return delegate->panel && test::exposed(*delegate->panel) &&
-               test::eventually([&] { return delegate->samplingMode == app::SamplingMode::full; });
+        return delegate->panelWindow.panel && test::exposed(*delegate->panelWindow.panel) &&
+               test::eventually([&] { return delegate->sampling.mode == app::SamplingMode::full; });
     }
-    ui::Rect frame() const { return delegate->panel->frame(); }
+    ui::Rect frame() const { return delegate->panelWindow.panel->frame(); }
     // Waits until the panel stands still (no glide, no snap, no live resize) for a moment.
     void settle() {
         test::eventually([&] {
-            return !delegate->settling && !delegate->glide.running() && !delegate->snapMotion.running() &&
-                   !delegate->panel->inLiveResize() && !delegate->snapWork.isActive();
+            return !delegate->panelWindow.settling && !delegate->panelWindow.glide.running() &&
+                   !delegate->panelWindow.snapMotion.running() &&
+                   !delegate->panelWindow.panel->inLiveResize() && !delegate->panelWindow.snapWork.isActive();
         });
         test::runFor(100);
     }

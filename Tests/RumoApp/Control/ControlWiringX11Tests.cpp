@@ -53,7 +53,7 @@ protected:
         AppDelegate::Parts parts;
         parts.loginItem = std::make_unique<FakeLoginItem>(login);
         DelegateFixture::launch(nullptr, std::move(parts));
-        ASSERT_TRUE(delegate->panel && test::exposed(*delegate->panel));
+        ASSERT_TRUE(delegate->panelWindow.panel && test::exposed(*delegate->panelWindow.panel));
         ASSERT_TRUE(test::eventually([&] { return delegate->model.snapshot().has_value(); }));
     }
     ui::ControlPanel& control() { return delegate->control(); }
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ControlWiring, ARightClickOnThePanelOpensThePopUpWhoseMemoryDiscRewritesOnlyTheModulesKey) {
     launch();
-    delegate->panel->setFrame({100, 100, frame().width, frame().height});
+    delegate->panelWindow.panel->setFrame({100, 100, frame().width, frame().height});
     settle();
     ASSERT_TRUE(panelShowsMemory());
     const std::string before = settingsText();
@@ -231,15 +231,15 @@ TEST_F(ControlWiring, TheSortInForceWritesNothingAndTheOtherWritesItsKey) {
 
 TEST_F(ControlWiring, ThePopUpsPanelToggleHidesAndShowsThePanel) {
     launch();
-    ASSERT_TRUE(delegate->panel->isVisible());
+    ASSERT_TRUE(delegate->panelWindow.panel->isVisible());
     delegate->showControl({200, 200}, std::nullopt);
     ASSERT_TRUE(popUpShows());
     EXPECT_TRUE(control().face().state().panelVisible);
     control().onTogglePanel();
-    EXPECT_FALSE(delegate->panel->isVisible());
+    EXPECT_FALSE(delegate->panelWindow.panel->isVisible());
     EXPECT_FALSE(delegate->controlState().panelVisible);
     control().onTogglePanel();
-    EXPECT_TRUE(delegate->panel->isVisible());
+    EXPECT_TRUE(delegate->panelWindow.panel->isVisible());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RumoSensors/Control/ProcessControl.h"
 #include "Support/FakeApps.h"
+#include "Support/TemporaryFolder.h"
+#include "Support/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,25 @@ TEST(ProcFacts, ReadsTheStartAfterTheLastParenthesisAndTheUidLine) {
         EXPECT_EQ(proc.startTime(pid), std::nullopt) << pid;
     }
     EXPECT_EQ(proc.owner(320), std::nullopt);
+}
+
+TEST(ProcFacts, ACommandLineIsItsArgumentsJoinedAndCutAtTheLimit) {
+    rumo::testing::TemporaryFolder root;
+    using namespace std::string_literals;
+    test::writeText(root.path() / "proc/40/cmdline", "/usr/lib/xfce4/panel/wrapper-2.0\0systray\0\0"s);
+    test::writeText(root.path() / "proc/41/cmdline", std::string(5000, 'a'));
+    test::writeText(root.path() / "proc/42/cmdline", ""s);
+    const sys::ProcFacts proc{sys::Root(root.path().string())};
+    struct Case {
+        int pid;
+        std::size_t limit;
+        std::string command;
+    };
+    for (const Case& c : {Case{40, 4096, "/usr/lib/xfce4/panel/wrapper-2.0 systray"},
+                          Case{40, 12, "/usr/lib/xfc"}, Case{41, 4096, std::string(4096, 'a')},
+                          Case{42, 4096, ""}, Case{43, 4096, ""}, Case{0, 4096, ""}, Case{-1, 4096, ""}}) {
+        EXPECT_EQ(proc.commandLine(c.pid, c.limit), c.command) << c.pid << " " << c.limit;
+    }
 }
 
 TEST(ProcessControl, FactsCountAProcessAsTheCallersOnlyWhenBothIdsAre) {

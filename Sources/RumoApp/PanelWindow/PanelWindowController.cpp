@@ -1,6 +1,7 @@
-#include "RumoApp/App/AppDelegate.h"
+#include "RumoApp/PanelWindow/PanelWindowController.h"
 
 #include "RumoApp/PanelWindow/Screens.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Layers/MediaClock.h"
 #include "RumoUI/Surface/Compositor.h"
 #include "RumoUI/Theme/MotionPreferences.h"
@@ -11,32 +12,89 @@
 
 namespace rumo::app {
 
-void AppDelegate::buildPanel() {
-    panel = std::make_unique<FloatingPanel>(ui::Compositor::active());
-    panel->setFloating(model.config().floating);
-    applyResizable();
-    panel->setContent(model.canvasView());
+const LayoutChoice PanelWindowController::minimumLayout{{Tier::micro, 1, 0, std::nullopt, false}, 0.45, 0, 0};
 
-    QPointer<AppDelegate> self(this);
-    PanelCanvasView& canvas = *model.canvasView();
+PanelWindowController::PanelWindowController(ui::PanelModel& model, AppDefaults& defaults, Hooks hooks)
+    : model_(model)
+    , defaults_(defaults)
+    , hooks_(std::move(hooks)) {
+    snapWork.setSingleShot(true);
+    snapWork.setInterval(static_cast<int>(PanelGeometry::snapDelay * 1000));
+    connect(&snapWork, &QTimer::timeout, this, [this] { snapToMargins(); });
+}
+
+PanelWindowController::~PanelWindowController() {
+    stopMotion();
+    close();
+}
+
+void PanelWindowController::stopMotion() {
+    glide.stop();
+    snapMotion.stop();
+    snapWork.stop();
+    halo.detach();
+    shield.release();
+}
+
+void PanelWindowController::close() {
+    // The canvas is the model's: take it out of the window before the window goes.
+    if (panel && model_.canvasView()) {
+        model_.canvasView()->setParent(nullptr);
+    }
+    panel.reset();
+}
+
+void PanelWindowController::prepareShield() {
+    if (model_.config().resizeEdges) {
+        shield.prepare();
+    }
+}
+
+void PanelWindowController::resizeEdgesChanged(bool on) {
+    if (on) {
+        shield.prepare();
+    } else {
+        shield.release();
+    }
+    applyResizable();
+}
+
+void PanelWindowController::screensChanged() {
+    pullOnScreen();
+    // One shield window per screen there is now.
+    prepareShield();
+}
+
+ui::Size PanelWindowController::frameSize() const {
+    return panel ? panel->frame().size() : PanelGeometry::initialSize;
+}
+
+void PanelWindowController::build() {
+    panel = std::make_unique<FloatingPanel>(ui::Compositor::active());
+    panel->setFloating(model_.config().floating);
+    applyResizable();
+    panel->setContent(model_.canvasView());
+
+    QPointer<PanelWindowController> self(this);
+    ui::PanelCanvasView& canvas = *model_.canvasView();
     canvas.onTogglePin = [self] {
         if (self) {
-            self->togglePin();
+            self->hooks_.togglePin();
         }
     };
     canvas.onHide = [self] {
         if (self) {
-            self->hidePanel();
+            self->hooks_.hide();
         }
     };
     canvas.onSort = [self](ProcessSort sort) {
         if (self) {
-            self->setProcessSort(sort);
+            self->hooks_.sort(sort);
         }
     };
     canvas.onContextMenu = [self](ui::Point at, std::optional<std::string> key) {
         if (self) {
-            self->showControl(at, key);
+            self->hooks_.contextMenu(at, key);
         }
     };
     auto edgeDrag = [self](ui::PanelEdges edges) {
@@ -51,7 +109,7 @@ void AppDelegate::buildPanel() {
     panel->onLiveResizeStart = [this] { windowWillStartLiveResize(); };
     panel->onLiveResizeEnd = [this] { windowDidEndLiveResize(); };
 
-    const ui::Size minimum = model.size(minimumLayout);
+    const ui::Size minimum = model_.size(minimumLayout);
     panel->setMinimumSize(static_cast<int>(std::ceil(minimum.width)),
                           static_cast<int>(std::ceil(minimum.height)));
 
@@ -59,35 +117,33 @@ void AppDelegate::buildPanel() {
         panel->setFrame({PanelGeometry::firstPlacement(screen->visible, PanelGeometry::initialSize),
                          PanelGeometry::initialSize});
     }
-    if (const auto saved = defaults.panelFrame()) {
+    if (const auto saved = defaults_.panelFrame()) {
         panel->setFrame(*saved);
     }
     pullOnScreen();
 
-    const auto restored = defaults.layoutChoice([this](const LayoutCandidate& c) { return model.offers(c); });
-    model.setChoice(restored.value_or(PanelModel::firstChoice));
+    const auto restored = defaults_.layoutChoice([this](const LayoutCandidate& c) { return model_.offers(c); });
+    model_.setChoice(restored.value_or(ui::PanelModel::firstChoice));
     hug(nearestCorner(), false);
 
-    observer = makeObserver_ ? makeObserver_(*panel) : std::make_unique<PanelWindowObserver>(panel.get());
-    observer->onChange = [this] { windowDidChangeOcclusionState(); };
 }
 
-void AppDelegate::applyResizable() {
+void PanelWindowController::applyResizable() {
     // X11 has no resizable bit that would spare the app's own resizes, and a frameless window offers the
     // window manager no edges: with edge resizing on, the canvas and the halo resize the panel; with it off,
     // whatever resize a window manager makes is taken as a live resize (FloatingPanel).
     placeHalo();
 }
 
-void AppDelegate::placeHalo() {
-    if (panel && model.config().resizeEdges && panel->isVisible()) {
+void PanelWindowController::placeHalo() {
+    if (panel && model_.config().resizeEdges && panel->isVisible()) {
         halo.attach(panel.get());
     } else {
         halo.detach();
     }
 }
 
-void AppDelegate::pullOnScreen() {
+void PanelWindowController::pullOnScreen() {
     if (!panel) {
         return;
     }
@@ -100,7 +156,7 @@ void AppDelegate::pullOnScreen() {
     }
 }
 
-AppDelegate::Anchor AppDelegate::nearestCorner() const {
+PanelWindowController::Anchor PanelWindowController::nearestCorner() const {
     if (!panel) {
         return {};
     }
@@ -112,21 +168,21 @@ AppDelegate::Anchor AppDelegate::nearestCorner() const {
     return PanelGeometry::nearestCorner(frame, screen ? std::optional(screen->visible) : std::nullopt);
 }
 
-void AppDelegate::hug(Anchor keeping, bool animated) {
+void PanelWindowController::hug(Anchor keeping, bool animated) {
     if (!panel) {
         return;
     }
     const ui::Rect frame = panel->frame();
-    const ui::Rect target = PanelGeometry::hugTarget(frame, model.hugSize(), keeping);
+    const ui::Rect target = PanelGeometry::hugTarget(frame, model_.hugSize(), keeping);
     if (target == frame) {
         return;
     }
-    const bool animate = animated && model.config().motion && model.motionAllowed &&
+    const bool animate = animated && model_.config().motion && model_.motionAllowed &&
                          !ui::MotionPreferences::shared().reduceMotion();
     snapMotion.stop();
     if (animate) {
         settling = true;
-        QPointer<AppDelegate> self(this);
+        QPointer<PanelWindowController> self(this);
         glide.start(panel.get(), frame, target, ui::mediaTime(), [self] {
             if (self) {
                 self->settling = false;
@@ -140,20 +196,20 @@ void AppDelegate::hug(Anchor keeping, bool animated) {
         settling = false;
         panel->setFrame(target);
     }
-    defaults.setLayoutChoice(model.choice());
+    defaults_.setLayoutChoice(model_.choice());
 }
 
-void AppDelegate::relayout() {
+void PanelWindowController::relayout() {
     if (!panel) {
         return;
     }
-    const ui::Size minimum = model.size(minimumLayout);
+    const ui::Size minimum = model_.size(minimumLayout);
     panel->setMinimumSize(static_cast<int>(std::ceil(minimum.width)),
                           static_cast<int>(std::ceil(minimum.height)));
-    if (!model.offers(model.choice().candidate)) {
-        model.setChoice(model.choice(frameSize(), false));
+    if (!model_.offers(model_.choice().candidate)) {
+        model_.setChoice(model_.choice(frameSize(), false));
     }
-    model.render(false);
+    model_.render(false);
     hug(nearestCorner(), false);
 }
 

@@ -1,6 +1,6 @@
 // The panel's remembered values in their INI file: what survives a new store over the same file, and which
 // stored layout choices and machine shapes are refused.
-#include "RumoApp/App/AppDefaults.h"
+#include "RumoApp/Defaults/AppDefaults.h"
 #include "Support/TemporaryFolder.h"
 
 #include <QSettings>

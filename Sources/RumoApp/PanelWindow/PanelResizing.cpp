@@ -1,7 +1,8 @@
-#include "RumoApp/App/AppDelegate.h"
+#include "RumoApp/PanelWindow/PanelWindowController.h"
 
 #include "RumoApp/PanelWindow/Screens.h"
 #include "RumoUI/Layers/MediaClock.h"
+#include "RumoUI/Panel/PanelCanvasView.h"
 #include "RumoUI/Text/Typesetter.h"
 #include "RumoUI/X11/Pointer.h"
 
@@ -68,13 +69,13 @@ private:
 
 } // namespace
 
-void AppDelegate::windowDidMove() {
+void PanelWindowController::windowDidMove() {
     snapWork.stop();
     if (!panel) {
         return;
     }
     if (!panel->inLiveResize()) {
-        defaults.setPanelFrame(panel->frame());
+        defaults_.setPanelFrame(panel->frame());
     }
     if (settling || panel->inLiveResize() || edgeResizing) {
         return;
@@ -82,7 +83,7 @@ void AppDelegate::windowDidMove() {
     snapWork.start();
 }
 
-void AppDelegate::snapToMargins() {
+void PanelWindowController::snapToMargins() {
     if (!panel || panel->inLiveResize() || edgeResizing || settling) {
         return;
     }
@@ -101,41 +102,41 @@ void AppDelegate::snapToMargins() {
     snapMotion.start(panel.get(), frame, target, ui::mediaTime(), nullptr);
 }
 
-void AppDelegate::windowWillStartLiveResize() {
+void PanelWindowController::windowWillStartLiveResize() {
     glide.stop();
     snapMotion.stop();
     settling = false;
     resizeStart = panel->restingFrame();
-    model.canvasView()->dismissHover();
+    model_.canvasView()->dismissHover();
 }
 
-void AppDelegate::windowDidResize() {
+void PanelWindowController::windowDidResize() {
     if (!panel) {
         return;
     }
     halo.fit(panel->frame());
     if (!panel->inLiveResize()) {
-        defaults.setPanelFrame(panel->frame());
+        defaults_.setPanelFrame(panel->frame());
     }
     if (!panel->inLiveResize() && !edgeResizing) {
         return;
     }
-    const LayoutChoice fitted = model.choice(frameSize(), true);
-    if (fitted != model.choice()) {
-        model.setChoice(fitted);
+    const LayoutChoice fitted = model_.choice(frameSize(), true);
+    if (fitted != model_.choice()) {
+        model_.setChoice(fitted);
     }
 }
 
-void AppDelegate::windowDidEndLiveResize() {
+void PanelWindowController::windowDidEndLiveResize() {
     endResize();
 }
 
-void AppDelegate::endResize() {
+void PanelWindowController::endResize() {
     if (!panel) {
         return;
     }
     ui::Typesetter::trim();
-    model.setChoice(model.choice(frameSize(), false));
+    model_.setChoice(model_.choice(frameSize(), false));
     const Anchor nearest = nearestCorner();
     const Anchor keep =
         resizeStart ? PanelGeometry::cornerAfterResize(*resizeStart, panel->frame(), nearest) : nearest;
@@ -143,7 +144,7 @@ void AppDelegate::endResize() {
     hug(keep, true);
 }
 
-void AppDelegate::resize(ui::PanelEdges edges) {
+void PanelWindowController::resize(ui::PanelEdges edges) {
     if (!panel || edgeResizing) {
         return;
     }
@@ -152,20 +153,20 @@ void AppDelegate::resize(ui::PanelEdges edges) {
     settling = false;
     const ui::Rect start = panel->frame();
     resizeStart = start;
-    model.canvasView()->dismissHover();
+    model_.canvasView()->dismissHover();
     edgeResizing = true;
 
     const QPointF origin = QCursor::pos();
     const ui::Size minimum{static_cast<double>(panel->minimumWidth()),
                            static_cast<double>(panel->minimumHeight())};
     shield.raise(panel.get(), ui::resizeCursor(edges));
-    model.canvasView()->holdResizeCursor(edges);
+    model_.canvasView()->holdResizeCursor(edges);
 
-    QPointer<AppDelegate> self(this);
+    QPointer<PanelWindowController> self(this);
     EdgeTracker tracker([&](QPointF at) {
         const ui::Point offset{at.x() - origin.x(), at.y() - origin.y()};
         panel->setFrame(PanelGeometry::edgeDragFrame(start, offset, edges, minimum));
-        model.canvasView()->keepResizeCursor();
+        model_.canvasView()->keepResizeCursor();
     });
     QTimer keep;
     int ticks = 0;
@@ -175,7 +176,7 @@ void AppDelegate::resize(ui::PanelEdges edges) {
             tracker.end();
             return;
         }
-        model.canvasView()->keepResizeCursor();
+        model_.canvasView()->keepResizeCursor();
         if (++ticks % buttonCheckEvery == 0) {
             upChecks = x11::firstButtonDown().value_or(true) ? 0 : upChecks + 1;
             if (upChecks >= 2) {
@@ -190,13 +191,13 @@ void AppDelegate::resize(ui::PanelEdges edges) {
     if (!self) {
         return;
     }
-    model.canvasView()->releaseResizeCursor();
+    model_.canvasView()->releaseResizeCursor();
     shield.lower();
     edgeResizing = false;
     endResize();
 }
 
-void AppDelegate::resize(const std::optional<QString>& request) {
+void PanelWindowController::resize(const std::optional<QString>& request) {
     if (!request || !panel) {
         return;
     }
@@ -204,7 +205,7 @@ void AppDelegate::resize(const std::optional<QString>& request) {
     if (!size) {
         return;
     }
-    model.setChoice(model.choice(*size, false));
+    model_.setChoice(model_.choice(*size, false));
     hug({true, true}, false);
     pullOnScreen();
 }

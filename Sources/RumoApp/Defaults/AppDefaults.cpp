@@ -1,4 +1,4 @@
-#include "RumoApp/App/AppDefaults.h"
+#include "RumoApp/Defaults/AppDefaults.h"
 
 #include <QString>
 #include <QStringList>
