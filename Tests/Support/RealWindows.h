@@ -72,6 +72,18 @@ inline xcb_connection_t* x11Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
+// The event mask our connection asks the server for on a window; 0 when it cannot be read.
+inline std::uint32_t eventMask(WId window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return 0;
+    }
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window)), nullptr);
+    const std::uint32_t mask = reply ? reply->your_event_mask : 0;
+    std::free(reply);
+    return mask;
+}
 
 // The root window's children from the bottom of the stack to the top.
 inline std::vector<WId> stackingOrder() {

@@ -10,19 +10,28 @@ namespace rumo::app {
 
 ExposeCoalescer::ExposeCoalescer(QWidget* window)
     : window_(window)
-    , repaint_(gap, [this] {
-        if (window_ && !exposed_.isEmpty()) {
-            // Device pixels to the widget's points, rounded outwards.
-            const qreal ratio = window_->devicePixelRatioF();
-            QRegion points;
-            for (const QRect& r : exposed_) {
-                points += QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
-                              .toAlignedRect();
-            }
-            window_->update(points);
-        }
-        exposed_ = QRegion();
-    }) {
+    , repaint_(gap,
+               [this] {
+                   if (window_ && !exposed_.isEmpty()) {
+                       // Device pixels to the widget's points, rounded outwards.
+                       const qreal ratio = window_->devicePixelRatioF();
+                       QRegion points;
+                       for (const QRect& r : exposed_) {
+                           points +=
+                               QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
+                                   .toAlignedRect();
+                       }
+                       window_->update(points);
+                   }
+                   exposed_ = QRegion();
+               })
+    , flood_([this] { follow(false); },
+             [this] {
+                 follow(true);
+                 if (window_) {
+                     window_->update();
+                 }
+             }) {
     if (x11::available()) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -31,6 +40,12 @@ ExposeCoalescer::ExposeCoalescer(QWidget* window)
 ExposeCoalescer::~ExposeCoalescer() {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->removeNativeEventFilter(this);
+    }
+}
+
+void ExposeCoalescer::follow(bool follow) {
+    if (window_ && window_->internalWinId()) {
+        x11::followNotices(x11::id(window_->internalWinId()), x11::Notices::exposure, follow);
     }
 }
 
@@ -43,6 +58,9 @@ bool ExposeCoalescer::nativeEventFilter(const QByteArray& eventType, void* messa
     if (expose->window != x11::id(window_->internalWinId()) || !handle || !handle->isExposed() ||
         !window_->isVisible() || !window_->testAttribute(Qt::WA_Mapped)) {
         return false;
+    }
+    if (!flood_.heard()) {
+        return true; // queued before the pause; the resume repaints everything
     }
     exposed_ += expose->rect;
     repaint_.request();

@@ -3,8 +3,10 @@
 // an expose per unmap, and Qt answers each with a flush of the backing store that waits on the X server.
 // Once the window is mapped and shown, its exposes stop here and the union of their areas is repainted
 // once per turn of the event loop, at most once per gap; until then Qt sees them (its first expose is what
-// tells it the window can be painted). Off X11 it does nothing.
+// tells it the window can be painted). A flood of them pauses them (NoticeFlood), and the window is then
+// repainted whole. Off X11 it does nothing.
 
+#include "RumoApp/PanelWindow/NoticeFlood.h"
 #include "RumoApp/PanelWindow/SpacedCall.h"
 
 #include <QAbstractNativeEventFilter>
@@ -28,9 +30,12 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void follow(bool follow);
+
     QPointer<QWidget> window_;
     QRegion exposed_; // in the window's own pixels
     SpacedCall repaint_;
+    NoticeFlood flood_;
 };
 
 } // namespace rumo::app

@@ -13,7 +13,13 @@ namespace rumo::app {
 
 PanelWindowObserver::PanelWindowObserver(QWidget* panel)
     : panel_(panel)
-    , changed_(settleGap, [this] { onChange(); }) {
+    , changed_(settleGap, [this] { onChange(); })
+    , flood_([this] { followVisibility(false); },
+             [this] {
+                 followVisibility(true);
+                 covered_ = false;
+                 changed_.request();
+             }) {
     panel->installEventFilter(this);
     if (QWindow* window = panel->windowHandle()) {
         window->installEventFilter(this);
@@ -29,6 +35,12 @@ PanelWindowObserver::PanelWindowObserver(QWidget* panel)
 PanelWindowObserver::~PanelWindowObserver() {
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->removeNativeEventFilter(this);
+    }
+}
+
+void PanelWindowObserver::followVisibility(bool follow) {
+    if (panel_) {
+        x11::followNotices(x11::id(panel_->winId()), x11::Notices::visibility, follow);
     }
 }
 
@@ -81,7 +93,7 @@ bool PanelWindowObserver::nativeEventFilter(const QByteArray& eventType, void* m
     }
     const std::uint32_t window = x11::id(panel_->winId());
     if (notice->kind == x11::Event::Kind::visibility) {
-        if (notice->window == window) {
+        if (notice->window == window && flood_.heard()) {
             covered_ = notice->fullyObscured;
             changed_.request();
         }

@@ -3,6 +3,7 @@
 // wholly covered by other windows) and on the desktop shown now. The sampling mode follows it; onChange
 // fires whenever any of the three may have moved. The X11 one watches the panel's window; tests set a fake.
 
+#include "RumoApp/PanelWindow/NoticeFlood.h"
 #include "RumoApp/PanelWindow/SpacedCall.h"
 
 #include <QAbstractNativeEventFilter>
@@ -53,7 +54,8 @@ private:
 // Another client can map and unmap a window over the panel as fast as the server goes, so the events only
 // mark a change: onChange runs once per turn of the event loop however many came in it, and at most once
 // per settleGap (a change after a quiet spell is told at once), and the desktops are read from the server
-// only after a notice said one of them changed.
+// only after a notice said one of them changed. A flood of visibility notices pauses them (NoticeFlood); at
+// the resume the panel counts as uncovered until a notice says otherwise.
 class PanelWindowObserver : public QObject, public QAbstractNativeEventFilter, public WindowObserver {
 public:
     static constexpr std::chrono::milliseconds settleGap{100};
@@ -70,8 +72,11 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void followVisibility(bool follow);
+
     QPointer<QWidget> panel_;
     SpacedCall changed_;
+    NoticeFlood flood_;
     bool covered_ = false;
     mutable std::optional<bool> onCurrentDesktop_; // none until read after the last desktop notice
     std::uint32_t currentDesktopAtom_ = 0;

@@ -5,6 +5,10 @@
 namespace rumo::x11 {
 
 void followVisibility(std::uint32_t window) {
+    followNotices(window, Notices::visibility, true);
+}
+
+void followNotices(std::uint32_t window, Notices notices, bool follow) {
     xcb_connection_t* c = connection();
     if (!c) {
         return;
@@ -14,7 +18,10 @@ void followVisibility(std::uint32_t window) {
     if (!attributes) {
         return;
     }
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    const std::uint32_t bit =
+        notices == Notices::visibility ? XCB_EVENT_MASK_VISIBILITY_CHANGE : XCB_EVENT_MASK_EXPOSURE;
+    const std::uint32_t mask =
+        follow ? attributes->your_event_mask | bit : attributes->your_event_mask & ~bit;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
 }

@@ -82,4 +82,18 @@ TEST_F(ExposeCoalescerTest, AHiddenWindowsExposesGoOnToQt) {
     EXPECT_FALSE(expose({0, 0, 10, 10}));
 }
 
+TEST_F(ExposeCoalescerTest, AFloodPausesTheExposesAndTheResumeRepaintsTheWholeWindow) {
+    using rumo::app::NoticeFlood;
+    const auto following = [&] {
+        return (rumo::test::eventMask(window.winId()) & XCB_EVENT_MASK_EXPOSURE) != 0;
+    };
+    ASSERT_TRUE(following());
+    for (int i = 0; i <= NoticeFlood::limit; ++i) {
+        expose(QRect(0, 0, 10, 10));
+    }
+    EXPECT_FALSE(following());
+    ASSERT_TRUE(eventually([&] { return following(); }, 3 * static_cast<int>(NoticeFlood::pause.count())));
+    ASSERT_TRUE(eventually([&] { return window.painted == QRegion(window.rect()); }));
+}
+
 } // namespace

@@ -65,4 +65,24 @@ TEST_F(WindowObserverTest, AnotherClientsChurnIsToldAtMostOncePerGapAndEndsOnWha
     EXPECT_TRUE(observer->seen());
 }
 
+TEST_F(WindowObserverTest, AFloodPausesTheNoticesAndThePanelCountsAsUncoveredAtTheResume) {
+    using rumo::app::NoticeFlood;
+    const auto following = [&] {
+        return (rumo::test::eventMask(panel.winId()) & XCB_EVENT_MASK_VISIBILITY_CHANGE) != 0;
+    };
+    ASSERT_TRUE(following());
+    for (int i = 0; i < NoticeFlood::limit; ++i) {
+        notice(XCB_VISIBILITY_FULLY_OBSCURED);
+    }
+    EXPECT_TRUE(following()) << "a burst within the limit is no flood";
+    notice(XCB_VISIBILITY_FULLY_OBSCURED);
+    EXPECT_FALSE(following());
+    notice(XCB_VISIBILITY_UNOBSCURED); // queued before the pause: dropped
+    ASSERT_TRUE(eventually([&] { return told > 0; }));
+    EXPECT_FALSE(observer->seen());
+    // What the pause hid is taken as unknown, and so the panel as seen: a stale panel is worse than a sample.
+    ASSERT_TRUE(eventually([&] { return following(); }, 3 * static_cast<int>(NoticeFlood::pause.count())));
+    EXPECT_TRUE(eventually([&] { return observer->seen(); }));
+}
+
 } // namespace
