@@ -15,6 +15,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 
@@ -58,13 +59,16 @@ public:
         environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         environment.insert("HOME", QString::fromStdString(home.string()));
         environment.remove("SESSION_MANAGER");
+        const QString log = QString::fromStdString((home / "xfce.log").string());
         for (QProcess* process : {&settings_, &panel_}) {
             process->setProcessEnvironment(environment);
-            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // Neither they nor the plugin wrappers the panel starts may hold the test runner's descriptors:
+            // a leftover holding its output pipe keeps the whole run waiting. So their output goes to a
+            // file, and each leads a process group of its own, which the scope's end takes down whole.
             process->setStandardOutputFile(QProcess::nullDevice());
-            // Neither may outlive the test nor hold the test runner's descriptors: a leftover daemon
-            // holding its output pipe would keep the whole run waiting.
+            process->setStandardErrorFile(log, QIODevice::Append);
             process->setChildProcessModifier([] {
+                ::setpgid(0, 0);
                 ::prctl(PR_SET_PDEATHSIG, SIGTERM);
                 ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
             });
@@ -72,6 +76,7 @@ public:
         settings_.start(xfconfd, {});
         // Bare Xvfb has no window manager for the panel to wait for.
         panel_.start("xfce4-panel", {"--disable-wm-check"});
+        groups_ = {static_cast<pid_t>(panel_.processId()), static_cast<pid_t>(settings_.processId())};
     }
     ~XfcePanel() {
         for (QProcess* process : {&panel_, &settings_}) {
@@ -83,11 +88,18 @@ public:
                 }
             }
         }
+        // The plugin wrappers, should they outlive the panel.
+        for (pid_t group : groups_) {
+            if (group > 0) {
+                ::kill(-group, SIGKILL);
+            }
+        }
     }
 
 private:
     QProcess settings_;
     QProcess panel_;
+    std::array<pid_t, 2> groups_{};
 };
 
 } // namespace rumo::test
