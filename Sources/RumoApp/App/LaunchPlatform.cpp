@@ -18,7 +18,7 @@ constexpr const char* needsSession = "Rumo needs a graphical session: ";
 
 LaunchEnvironment LaunchEnvironment::current() {
     return {variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE"),
-            variable("QT_QPA_PLATFORM")};
+            variable("QT_QPA_PLATFORM"), std::getenv("QT_XCB_NO_MITSHM") != nullptr};
 }
 
 LaunchPlan planLaunch(const LaunchEnvironment& environment) {
@@ -29,6 +29,7 @@ LaunchPlan planLaunch(const LaunchEnvironment& environment) {
     } else {
         plan.platform = "xcb";
     }
+    plan.plainImages = plan.needsX && !environment.sharedImagesChosen;
     if (plan.needsX && environment.display.empty()) {
         const bool wayland = !environment.waylandDisplay.empty() || environment.sessionType == "wayland";
         plan.refusal = std::string(needsSession) +
@@ -54,6 +55,9 @@ std::optional<std::string> prepareLaunch() {
     }
     if (plan.platform) {
         ::setenv("QT_QPA_PLATFORM", plan.platform->c_str(), 1);
+    }
+    if (plan.plainImages) {
+        ::setenv("QT_XCB_NO_MITSHM", "1", 0);
     }
     if (plan.needsX && !displayReachable()) {
         return unreachableDisplay(environment.display);
