@@ -6,6 +6,7 @@
 #include "RumoSensors/Sampler/SystemSampler.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +74,14 @@ inline std::vector<Snapshot> liveSnapshots(int count) {
         snapshots.push_back(std::move(snapshot));
     }
     return snapshots;
+}
+
+// The snapshots' times a second apart, as the ranking sees samples at the 1 s interval.
+inline void secondApart(std::vector<Snapshot>& snapshots) {
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        snapshots[i].time = std::chrono::system_clock::time_point(
+            std::chrono::seconds(1'700'000'000 + static_cast<std::int64_t>(i)));
+    }
 }
 
 } // namespace rumo::benchmarks

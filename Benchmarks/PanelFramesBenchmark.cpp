@@ -188,10 +188,7 @@ int main(int argc, char** argv) {
     rumo::ui::ScopedMediaClock useClock(mediaClock);
     rumo::ui::Strings::language = rumo::Language::en;
     snapshots = rumo::benchmarks::liveSnapshots(60);
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        // A second apart, as the ranking sees them.
-        snapshots[i].time = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000 + i));
-    }
+    rumo::benchmarks::secondApart(snapshots);
     calmSnapshots = snapshots;
     for (std::size_t i = 0; i < calmSnapshots.size(); ++i) {
         if (const rumo::CPUSample* cpu = snapshots.front().cpu.valuePtr()) {
