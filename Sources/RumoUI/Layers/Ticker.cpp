@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace rumo::ui {
@@ -134,7 +135,10 @@ void Ticker::detach(LayerHost* host) {
 void Ticker::wake() {
     if (!timer_.isActive()) {
         frameTime_ = mediaTime();
-        timer_.start();
+        timer_.start(intervalMs);
+    } else if (timer_.interval() > intervalMs) {
+        // Asleep through quiet ticks: a change must not wait for them.
+        timer_.start(intervalMs);
     }
 }
 
@@ -208,7 +212,63 @@ void Ticker::tick() {
     }
     if (!live_) {
         timer_.stop();
+        return;
     }
+    const int sleep = intervalMs * ticksToNextDamage();
+    if (sleep != timer_.interval()) {
+        timer_.start(sleep);
+    }
+}
+
+int Ticker::ticksToNextDamage() {
+    if (std::any_of(links_.begin(), links_.end(), [](const Link& l) { return !l.stopped; })) {
+        return 1;
+    }
+    int next = longestSleep;
+    for (const LayerHost* host : hosts_) {
+        if (host->isShown()) {
+            scale_ = host->pixelsPerUnit();
+            next = firstDamage(*host->root_, QTransform(), true, next);
+        }
+    }
+    return next;
+}
+
+// The first tick within `within` at which the subtree would damage anything, else `within`. A layer is placed
+// by its parents as they are now: a parent that moves finds its own tick, as its ink moves with it.
+int Ticker::firstDamage(const Layer& layer, const QTransform& parent, bool visible, int within) const {
+    if (layer.dirty_) {
+        return 1;
+    }
+    visible = visible && !layer.hidden_;
+    const QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
+    if (!layer.animations_.empty()) {
+        double end = std::numeric_limits<double>::infinity();
+        for (const Layer::Running& running : layer.animations_) {
+            end = std::min(end, running.end());
+        }
+        const double step = intervalMs / 1000.0;
+        for (int k = 1; k < within; ++k) {
+            const double t = frameTime_ + k * step;
+            // The tick at or after an end takes the animation out and paints the final value.
+            if (!(t < end)) {
+                within = k;
+                break;
+            }
+            if (visible &&
+                PixelQuantum::changes(layer, layer.painted_, presentation(layer, t), parent, scale_)) {
+                within = k;
+                break;
+            }
+        }
+    }
+    for (const auto& sublayer : layer.sublayers_) {
+        if (within == 1) {
+            break;
+        }
+        within = firstDamage(*sublayer, map, visible, within);
+    }
+    return within;
 }
 
 bool Ticker::hasWork() const {

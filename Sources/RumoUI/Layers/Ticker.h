@@ -4,9 +4,11 @@
 // asks each shown host to repaint the rectangles of the layers that changed or move, before and after;
 // painting then reads the presentation at the tick's time, so what is painted is what was damaged.
 // A layer whose animations move it by less than a pixel quantum (PixelQuantum.h) since it was last painted
-// damages nothing; the clock still advances every 16 ms. When a frame paints, every layer that has moved at
-// all since its last painted frame is painted up to date in it. Display links (the window glide's frame
-// callback) step on the same ticks.
+// damages nothing; the clock still advances in 16 ms ticks. When a frame paints, every layer that has moved
+// at all since its last painted frame is painted up to date in it. Between frames the timer sleeps through
+// the ticks at which, by the animations' own curves, no layer would cross its quantum and none would end, so
+// an animated panel is woken only for the frames it paints. Display links (the window glide's frame callback)
+// step on every tick.
 
 #include "RumoUI/Geometry/Geometry.h"
 #include "RumoUI/Layers/Layer.h"
@@ -45,6 +47,7 @@ private:
 class Ticker {
 public:
     static constexpr int intervalMs = 16;
+    static constexpr int longestSleep = 30;
 
     Ticker();
     ~Ticker();
@@ -58,6 +61,9 @@ public:
     // The media time the current frame shows: the last tick's while running, else now.
     double frameTime() const;
 
+    // How long the timer waits for the next tick: 16 ms, or a whole number of ticks while none between
+    // would damage anything.
+    int nextTickInMs() const { return timer_.interval(); }
     // Frames that asked some host to repaint, since the ticker was made.
     std::uint64_t paintedFrames() const { return paintedFrames_; }
 
@@ -86,6 +92,10 @@ private:
     void collect(Layer& layer, const QTransform& parent, bool visible, const Rect* clip, Rect* group,
                  bool catchUp);
     bool hasWork() const;
+    // How many ticks from this one the next that would damage anything lies: one at least, `longestSleep`
+    // at most, one while a display link steps.
+    int ticksToNextDamage();
+    int firstDamage(const Layer& layer, const QTransform& parent, bool visible, int within) const;
     // Animations or unpainted changes anywhere in the subtree.
     static bool busy(const Layer& layer);
 

@@ -195,3 +195,51 @@ TEST_F(Frames, ACompletionThatChangesALayerGetsItsFramePainted) {
     EXPECT_EQ(host.invalidated[0], Rect(-1, -1, 12, 12));
     EXPECT_FALSE(ticker.isRunning());
 }
+
+// A slow glide crosses its quantum every 16 ticks or so: the clock sleeps through the ticks between, and the
+// frames it paints are the very frames a clock waking on every tick paints.
+TEST(TickerSleep, BetweenFramesTheClockSleepsThroughTicksThatWouldPaintNothing) {
+    ManualMediaClock clock{0};
+    ScopedMediaClock use{clock};
+    struct Run {
+        std::vector<int> painted; // the ticks' times in milliseconds
+        int ticks = 0;
+    };
+    const auto run = [&](bool everyTick) {
+        Ticker ticker;
+        RecordingHost host{ticker};
+        std::shared_ptr<Layer> mover = square({50, 0, 10, 10});
+        host.root().setFrame({0, 0, 100, 20});
+        host.root().addSublayer(mover);
+        host.setShown(true);
+        clock.set(0);
+        ticker.tick();
+        mover->addAnimation(Animation::basic(KeyPath::positionX, 55.0, 56.0, 2), "glide");
+        Run result;
+        for (int ms = 0; ticker.isRunning() && ms <= 3000;) {
+            clock.set(ms / 1000.0);
+            host.invalidated.clear();
+            ticker.tick();
+            ++result.ticks;
+            if (!host.invalidated.empty()) {
+                result.painted.push_back(ms);
+            }
+            ms += everyTick ? Ticker::intervalMs : ticker.nextTickInMs();
+        }
+        return result;
+    };
+    const Run reference = run(true);
+    const Run sleeping = run(false);
+    EXPECT_EQ(sleeping.painted, reference.painted);
+    EXPECT_FALSE(reference.painted.empty());
+    EXPECT_EQ(reference.painted.back(), 2000); // the end, exact
+    EXPECT_LT(sleeping.ticks * 4, reference.ticks) << sleeping.ticks << " ticks against " << reference.ticks;
+}
+
+TEST_F(Frames, AChangeWakesASleepingClockAtTheNextTick) {
+    mover->addAnimation(Animation::basic(KeyPath::positionX, 55.0, 56.0, 2), "glide");
+    ticker.tick();
+    ASSERT_GT(ticker.nextTickInMs(), Ticker::intervalMs);
+    still->setOpacity(0.5);
+    EXPECT_EQ(ticker.nextTickInMs(), Ticker::intervalMs);
+}
