@@ -1,5 +1,7 @@
 #include "RumoApp/App/CommandLine.h"
 
+#include "Platform/Text/DrawnNames.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -27,9 +29,8 @@ bool joined(std::string_view name) {
 }
 
 CommandLine refuse(std::string why) {
-    // An argument may hold anything; the refusal stays one line on the terminal.
-    std::replace_if(
-        why.begin(), why.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    // An argument may hold anything; the refusal stays one line on the terminal, in its own order.
+    sys::mendName(why);
     return {CommandLine::Action::refuse, std::move(why)};
 }
 
