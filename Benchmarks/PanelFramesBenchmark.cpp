@@ -113,14 +113,27 @@ struct Panel {
             model.render(false);
             next = (next + 1) % snapshots.size();
         }
+        // The ticks come as the ticker's timer would bring them: it sleeps through the quiet ones, and
+        // while it is stopped only the next sample wakes it.
         const double end = mediaClock.now() + 1;
-        for (int tick = 1; mediaClock.now() + tickSeconds / 2 < end; ++tick) {
-            if (sampler != nullptr) {
-                std::this_thread::sleep_until(start + tick * std::chrono::milliseconds(Ticker::intervalMs));
+        int ticks = 0;
+        while (mediaClock.now() + tickSeconds / 2 < end) {
+            const int sleep = Ticker::shared().nextTickInMs() / Ticker::intervalMs;
+            // A sample wakes a sleeping ticker at once.
+            if (!Ticker::shared().isRunning() || mediaClock.now() + (sleep - 0.5) * tickSeconds >= end) {
+                mediaClock.advance(end - mediaClock.now());
+                break;
             }
-            mediaClock.advance(tickSeconds);
+            ticks += sleep;
+            if (sampler != nullptr) {
+                std::this_thread::sleep_until(start + ticks * std::chrono::milliseconds(Ticker::intervalMs));
+            }
+            mediaClock.advance(sleep * tickSeconds);
             Ticker::shared().tick();
             QApplication::processEvents();
+        }
+        if (sampler != nullptr) {
+            std::this_thread::sleep_until(start + std::chrono::seconds(1));
         }
     }
     double canvasArea() const {
