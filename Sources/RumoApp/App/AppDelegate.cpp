@@ -23,7 +23,7 @@ AppDelegate::AppDelegate(Parts parts)
     , userDefaults(UserDefaults::open())
     , defaults(*userDefaults)
     , updates(*userDefaults, [this] { quit(); },
-              {[this] { return control().isShown(); }, [this] { control().refresh(controlState()); },
+              {[this] { return controls.isShown(); }, [this] { control().refresh(controlState()); },
                [this] { return panelWindow.visible(); }})
     , settings({[this]() -> const Config& { return model.config(); },
                 [this](const Config& config) { return model.apply(config); },

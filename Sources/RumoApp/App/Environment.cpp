@@ -49,14 +49,10 @@ void AppDelegate::showRequested(const std::optional<QString>& from) {
 
 void AppDelegate::togglePanel() {
     if (panelWindow.visible()) {
-        model.canvasView()->dismissHover();
-        orderOut();
+        hidePanel();
     } else {
-        pullOnScreen();
-        orderFront();
+        showPanel();
     }
-    placeHalo();
-    updateSampling(false);
 }
 
 } // namespace rumo::app

@@ -40,10 +40,7 @@ void AppDelegate::finishLaunching() {
 
 bool AppDelegate::applicationShouldHandleReopen() {
     lifecycleLog().info("show: the app was opened again, panel was " + panelWas());
-    pullOnScreen();
-    orderFront();
-    placeHalo();
-    updateSampling(false);
+    showPanel();
     return false;
 }
 

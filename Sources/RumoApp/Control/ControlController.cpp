@@ -50,8 +50,8 @@ void ControlController::show(ui::Point at, const std::optional<std::string>& pro
 }
 
 void ControlController::refreshIfShown() {
-    if (popUp().isShown()) {
-        popUp().refresh(state());
+    if (isShown()) {
+        popUp_->refresh(state());
     }
 }
 

@@ -43,6 +43,8 @@ public:
     ui::ControlPanel::State state() const;
     // Opens the pop-up at a screen point, for the process row with that key if any.
     void show(ui::Point at, const std::optional<std::string>& processKey);
+    // Whether the pop-up shows; false while it was never made.
+    bool isShown() const { return popUp_ && popUp_->isShown(); }
     // Refreshes the pop-up with a fresh state when it shows.
     void refreshIfShown();
     // Closes the pop-up if it was ever made.

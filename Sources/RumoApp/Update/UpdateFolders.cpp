@@ -48,17 +48,17 @@ std::optional<std::string> make(const fs::path& parent, fs::path& folder,
     // Locked under another name and then renamed, so "lock" is never there unheld.
     fs::path made = pattern;
     fs::path fresh = made / ".lock";
-    codesign::Descriptor fd(
+    lock.emplace(
         ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+    if (lock->get() < 0 || ::flock(lock->get(), LOCK_EX | LOCK_NB) != 0 ||
         ::rename(fresh.c_str(), (made / lockName).c_str()) != 0) {
         std::string error = "cannot lock " + made.string() + ": " + std::strerror(errno);
+        lock.reset();
         std::error_code ignored;
         fs::remove_all(made, ignored);
         return error;
     }
     folder = made;
-    lock.emplace(::dup(fd.get()));
     return std::nullopt;
 }
 

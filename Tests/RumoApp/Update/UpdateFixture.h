@@ -135,8 +135,6 @@ inline std::map<std::string, std::string> picture(const fs::path& top) {
     return entries;
 }
 
-// A zip archive written entry by entry, stored without compression, for shapes zip will not make: names
-// with "..", a FIFO, a set-user-ID bit, a flag for encryption.
 // The folder an update killed mid-download leaves beside the bundle: its lock, no longer held, and a part of
 // the archive.
 inline fs::path leaveKilledUpdate(const fs::path& beside, const std::string& letters = "K1lled") {
@@ -147,6 +145,8 @@ inline fs::path leaveKilledUpdate(const fs::path& beside, const std::string& let
     return folder;
 }
 
+// A zip archive written entry by entry, stored without compression, for shapes zip will not make: names
+// with "..", a FIFO, a set-user-ID bit, a flag for encryption.
 struct ZipItem {
     std::string name;
     std::string data;
