@@ -25,7 +25,7 @@ PanelWindowObserver::PanelWindowObserver(QWidget* panel)
         window->installEventFilter(this);
     }
     if (x11::available()) {
-        x11::followVisibility(x11::id(panel->winId()));
+        x11::followNotices(x11::id(panel->winId()), x11::Notices::visibility, true);
         currentDesktopAtom_ = x11::atom("_NET_CURRENT_DESKTOP");
         windowDesktopAtom_ = x11::atom("_NET_WM_DESKTOP");
         QCoreApplication::instance()->installNativeEventFilter(this);

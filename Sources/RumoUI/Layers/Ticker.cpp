@@ -190,7 +190,7 @@ void Ticker::tick() {
             for (Layer* layer : lagging_) {
                 layer->presented_ = layer->painted_;
             }
-        } else {
+        } else if (!lagging_.empty()) {
             // The frame paints anyway: everything that has moved at all comes up to date in it, so the
             // layers' next quantum crossings start together and frames follow the fastest layer alone.
             collect(*host->root_, QTransform(), true, nullptr, nullptr, true);
@@ -216,7 +216,7 @@ void Ticker::tick() {
     }
     const int sleep = intervalMs * ticksToNextDamage();
     if (sleep != timer_.interval()) {
-        timer_.start(sleep);
+        timer_.setInterval(sleep);
     }
 }
 
@@ -314,7 +314,7 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const
         layer.painted_ = presented;
     }
     layer.dirty_ = false;
-    QTransform map = layer.localTransform(layer.presentedAt(frameTime_)) * parent;
+    const QTransform map = layer.localTransform(presented) * parent;
     Rect own;
     Rect* target = group;
     if (affected) {
@@ -326,9 +326,9 @@ void Ticker::collect(Layer& layer, const QTransform& parent, bool visible, const
         // The bands come from the whole rectangles, as a corner may show inside the clip while its edge is
         // outside it.
         const std::size_t first = damage_.size();
-        const double reach = layer.cornerRadius() * std::sqrt(std::fabs(map.determinant())) + 2 * fringe;
-        const Rect was = fromQt(wasMap.mapRect(ink)).insetBy(-fringe, -fringe);
-        if (slid && slidBands(was, inked, reach, damage_)) {
+        if (slid &&
+            slidBands(fromQt(wasMap.mapRect(ink)).insetBy(-fringe, -fringe), inked,
+                      layer.cornerRadius() * std::sqrt(std::fabs(map.determinant())) + 2 * fringe, damage_)) {
             for (std::size_t i = first; i < damage_.size(); ++i) {
                 if (clip != nullptr) {
                     damage_[i] = damage_[i].intersection(*clip);

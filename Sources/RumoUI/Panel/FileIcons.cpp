@@ -79,7 +79,8 @@ std::optional<DesktopFileIcons::Entry> DesktopFileIcons::parse(const QByteArray&
     auto lines = desktopEntryGroup(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                                    " \t\n\v\f\r");
     std::string exec, tryExec, icon;
-    for (const DesktopEntryLine& line : lines.value_or(std::vector<DesktopEntryLine>{})) {
+    static const std::vector<DesktopEntryLine> none;
+    for (const DesktopEntryLine& line : lines ? *lines : none) {
         if (line.key == "Exec") {
             exec = firstWord(line.value);
         } else if (line.key == "TryExec") {

@@ -4,10 +4,6 @@
 
 namespace rumo::x11 {
 
-void followVisibility(std::uint32_t window) {
-    followNotices(window, Notices::visibility, true);
-}
-
 void followNotices(std::uint32_t window, Notices notices, bool follow) {
     xcb_connection_t* c = connection();
     if (!c) {
@@ -18,26 +14,23 @@ void followNotices(std::uint32_t window, Notices notices, bool follow) {
     if (!attributes) {
         return;
     }
-    const std::uint32_t bit =
-        notices == Notices::visibility ? XCB_EVENT_MASK_VISIBILITY_CHANGE : XCB_EVENT_MASK_EXPOSURE;
+    std::uint32_t bit = XCB_EVENT_MASK_EXPOSURE;
+    if (notices == Notices::visibility) {
+        bit = XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    } else if (notices == Notices::properties) {
+        bit = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    }
     const std::uint32_t mask =
         follow ? attributes->your_event_mask | bit : attributes->your_event_mask & ~bit;
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    if (mask != attributes->your_event_mask) {
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
 }
 
 void followRootProperties() {
-    xcb_connection_t* c = connection();
-    if (!c) {
-        return;
-    }
-    const xcb_window_t rootId = root(c);
-    Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, rootId), nullptr));
-    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, rootId, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
+    if (xcb_connection_t* c = connection()) {
+        followNotices(root(c), Notices::properties, true);
     }
 }
 

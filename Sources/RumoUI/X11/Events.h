@@ -10,10 +10,9 @@
 
 namespace rumo::x11 {
 
-// Asks the server for visibility notices of the window (covered, partly covered, uncovered).
-void followVisibility(std::uint32_t window);
-// Asks for a window's visibility or expose notices, or stops asking; the rest of what it asks for stays.
-enum class Notices { visibility, exposure };
+// Asks for a window's visibility (covered, partly covered, uncovered), expose or property notices, or
+// stops asking; the rest of what it asks for stays.
+enum class Notices { visibility, exposure, properties };
 void followNotices(std::uint32_t window, Notices notices, bool follow);
 // Asks for property notices of the root window, which Qt does already, but say so anyway.
 void followRootProperties();
